@@ -1,0 +1,201 @@
+#include "imports/korva/container.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <span>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int inputBufferSize = 64 * 1024;
+constexpr int mostFailedReads = 100;
+constexpr double largestTicks = 1e18;
+
+// Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
+constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
+                                               "vobsub", "tty",  "bin", "adf", "idf", "xbin"};
+
+int descriptorOf(void* opaque)
+{
+    return static_cast<const FileHandle*>(opaque)->get();
+}
+
+int readBytes(void* opaque, uint8_t* buffer, int size)
+{
+    const ssize_t count = read(descriptorOf(opaque), buffer, size);
+    if (count < 0)
+        return AVERROR(errno);
+    return count == 0 ? AVERROR_EOF : static_cast<int>(count);
+}
+
+int64_t seekBytes(void* opaque, int64_t offset, int whence)
+{
+    if (whence & AVSEEK_SIZE) {
+        struct stat status {};
+        return fstat(descriptorOf(opaque), &status) == 0 ? status.st_size : AVERROR(errno);
+    }
+    const off_t position = lseek(descriptorOf(opaque), offset, whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : position;
+}
+
+int refuseOtherFile(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+// Some formats can only be told by their extension; nothing else of the name is passed on.
+std::string aliasFor(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension();
+    std::erase_if(extension, [](unsigned char letter) { return !std::isalnum(letter); });
+    return "media." + extension;
+}
+
+int64_t ticksOf(double seconds, const AVStream& stream)
+{
+    const double ticks = std::floor(seconds / av_q2d(stream.time_base));
+    return static_cast<int64_t>(std::clamp(ticks, -largestTicks, largestTicks));
+}
+
+bool isUsable(const AVStream& stream, AVMediaType type)
+{
+    const AVCodecParameters& coding = *stream.codecpar;
+    if (coding.codec_type != type || (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) ||
+        stream.time_base.num <= 0 || !avcodec_find_decoder(coding.codec_id))
+        return false;
+    return type == AVMEDIA_TYPE_VIDEO ? coding.width > 0 && coding.height > 0
+                                      : coding.sample_rate > 0 && coding.ch_layout.nb_channels > 0;
+}
+
+} // namespace
+
+void Container::ReleaseInput::operator()(AVIOContext* input) const
+{
+    av_freep(&input->buffer);
+    avio_context_free(&input);
+}
+
+// Without O_NONBLOCK, opening a named pipe would wait for a writer.
+Container::Container(const std::string& path)
+    : file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+{
+    silenceFfmpeg();
+    struct stat status {};
+    if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw MediaError("not a readable regular file");
+    openInput();
+    openFormat(aliasFor(path));
+    headerSufficed = headerSuffices();
+    if (!headerSufficed)
+        checked(avformat_find_stream_info(context.get(), nullptr));
+}
+
+void Container::openInput()
+{
+    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(inputBufferSize)));
+    input.reset(
+        avio_alloc_context(buffer, inputBufferSize, 0, &file, readBytes, nullptr, seekBytes));
+    if (!input) {
+        av_free(buffer);
+        throw std::bad_alloc();
+    }
+}
+
+void Container::openFormat(const std::string& alias)
+{
+    const AVInputFormat* found = nullptr;
+    checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
+    if (std::ranges::count(refusedFormats, found->name) > 0)
+        throw MediaError("not a media file");
+
+    AVFormatContext* opened = allocated(avformat_alloc_context());
+    opened->pb = input.get();
+    opened->io_open = refuseOtherFile;
+    opened->protocol_whitelist = av_strdup("none");
+    checked(avformat_open_input(&opened, alias.c_str(), found, nullptr));
+    context.reset(opened);
+}
+
+bool Container::isFormat(std::string_view name) const
+{
+    return std::string_view(context->iformat->name).starts_with(name);
+}
+
+// Most cameras write MP4 or QuickTime, and a look at the data would cost a decoded picture for each
+// clip of a project and each file of a folder.
+bool Container::headerSuffices() const
+{
+    const auto isTimed = [](const AVStream* stream) {
+        return stream->start_time != AV_NOPTS_VALUE && stream->duration > 0 &&
+               stream->nb_frames > 1;
+    };
+    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* sound = stream(AVMEDIA_TYPE_AUDIO);
+    return isFormat("mov") && video && isTimed(video) && (!sound || sound->duration > 0);
+}
+
+bool Container::holdsOnePicture() const
+{
+    return isFormat("image2") || std::string_view(context->iformat->name).ends_with("_pipe");
+}
+
+AVStream* Container::stream(AVMediaType type) const
+{
+    AVStream* first = nullptr;
+    for (AVStream* candidate : std::span(context->streams, context->nb_streams)) {
+        if (!isUsable(*candidate, type))
+            continue;
+        if (candidate->disposition & AV_DISPOSITION_DEFAULT)
+            return candidate;
+        if (!first)
+            first = candidate;
+    }
+    return first;
+}
+
+void Container::readOnly(const AVStream& wanted)
+{
+    for (AVStream* other : std::span(context->streams, context->nb_streams))
+        other->discard = other == &wanted ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+}
+
+bool Container::read(AVPacket& packet)
+{
+    av_packet_unref(&packet);
+    for (int attempt = 0; attempt < mostFailedReads; ++attempt) {
+        const int result = av_read_frame(context.get(), &packet);
+        if (result >= 0 || result == AVERROR_EOF)
+            return result >= 0;
+    }
+    return false;
+}
+
+// The frames of an animation build on all before them, whatever their packets claim.
+bool Container::canSeek() const
+{
+    return !(context->iformat->flags & AVFMT_NOTIMESTAMPS) && !holdsOnePicture() &&
+           !isFormat("gif") && !isFormat("apng");
+}
+
+bool Container::seek(const AVStream& wanted, double seconds)
+{
+    // A Matroska film has an index of its pictures only.
+    const AVStream* video = isFormat("matroska") ? stream(AVMEDIA_TYPE_VIDEO) : nullptr;
+    const AVStream& guide = video ? *video : wanted;
+    return av_seek_frame(context.get(), guide.index, ticksOf(seconds, guide),
+                         AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+bool Container::lacksKeyFrameBetween(AVStream& stream, double from, double to) const
+{
+    // The index of a broadcast stream holds no more than the places where seeks happened to look.
+    if (context->iformat->flags & AVFMT_TS_DISCONT)
+        return false;
+    const AVIndexEntry* key =
+        avformat_index_get_entry_from_timestamp(&stream, ticksOf(to, stream), AVSEEK_FLAG_BACKWARD);
+    return key && secondsOf(key->timestamp, stream) <= from;
+}

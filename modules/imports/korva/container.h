@@ -1,0 +1,55 @@
+#pragma once
+
+#include "media/ffmpeg.h"
+#include "media/file_handle.h"
+
+#include <string>
+
+// The packets of one regular local file. FFmpeg never learns the file's name and can open nothing
+// else, so neither a name nor a file's content can lead to a URL, a playlist or a pattern.
+class Container {
+public:
+    // Throws MediaError for what is not such a file, or not media.
+    explicit Container(const std::string& path);
+
+    const AVFormatContext& format() const { return *context; }
+    // True when the streams are known from the file's header, without a look at their data.
+    bool describedByHeader() const { return headerSufficed; }
+    bool holdsOnePicture() const;
+
+    // The stream of that type to use, or null. Cover art is no video.
+    AVStream* stream(AVMediaType type) const;
+    // From now on other streams' packets are passed over as cheaply as the format allows.
+    void readOnly(const AVStream& wanted);
+
+    // False at the end, and where the file is too damaged to go on.
+    bool read(AVPacket& packet);
+
+    // Otherwise the only way back is to open the file again.
+    bool canSeek() const;
+    // Goes near that time, as a rule before it. Only the packets tell where it really landed.
+    bool seek(const AVStream& stream, double seconds);
+    // True when the file's index shows that a seek to `to` would start no later than `from`.
+    bool lacksKeyFrameBetween(AVStream& stream, double from, double to) const;
+
+private:
+    struct ReleaseInput {
+        void operator()(AVIOContext* input) const;
+    };
+
+    void openInput();
+    void openFormat(const std::string& alias);
+    bool isFormat(std::string_view name) const;
+    bool headerSuffices() const;
+
+    FileHandle file;
+    std::unique_ptr<AVIOContext, ReleaseInput> input;
+    std::unique_ptr<AVFormatContext, ReleaseWith<avformat_close_input>> context;
+    bool headerSufficed = false;
+};
+
+// Times in this plug-in are seconds on the file's own clock, which need not start at zero.
+inline double secondsOf(int64_t ticks, const AVStream& stream)
+{
+    return static_cast<double>(ticks) * av_q2d(stream.time_base);
+}

@@ -1,0 +1,81 @@
+#include "imports/korva/decoder.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr double fallbackFrameRate = 25;
+constexpr int mostFailedFrames = 100;
+constexpr unsigned mostThreads = 8;
+
+} // namespace
+
+double frameRateOf(const AVStream& stream)
+{
+    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
+        if (rate.num > 0 && rate.den > 0)
+            return av_q2d(rate);
+    }
+    return fallbackFrameRate;
+}
+
+int decoderThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads));
+}
+
+Decoder::Decoder(const AVStream& stream, Effort effort, int threads) : stream(stream)
+{
+    const AVCodec* kind = avcodec_find_decoder(stream.codecpar->codec_id);
+    codec.reset(allocated(avcodec_alloc_context3(kind)));
+    checked(avcodec_parameters_to_context(codec.get(), stream.codecpar));
+    codec->pkt_timebase = stream.time_base;
+    codec->thread_count = threads;
+    if (effort == Effort::glimpse) {
+        codec->skip_loop_filter = AVDISCARD_ALL;
+        if (codec->codec_id == AV_CODEC_ID_MJPEG)
+            codec->lowres = kind->max_lowres;
+    }
+    checked(avcodec_open2(codec.get(), kind, nullptr));
+}
+
+void Decoder::send(const AVPacket* packet, bool shown)
+{
+    // An empty packet would be taken for the end.
+    if (packet && packet->size == 0)
+        return;
+    // In other codecs a picture that is called unreferenced may still serve a higher layer.
+    if (codec->codec_id == AV_CODEC_ID_H264)
+        codec->skip_frame = shown ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
+    avcodec_send_packet(codec.get(), packet);
+}
+
+std::optional<TimedFrame> Decoder::receive()
+{
+    FramePtr frame = makeFrame();
+    for (int attempt = 0; attempt < mostFailedFrames; ++attempt) {
+        const int result = avcodec_receive_frame(codec.get(), frame.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            break;
+        if (result < 0)
+            continue;
+        const int64_t ticks = frame->best_effort_timestamp;
+        const double time = ticks == AV_NOPTS_VALUE ? expectedTime : secondsOf(ticks, stream);
+        expectedTime = time + durationOf(*frame);
+        return TimedFrame{std::move(frame), time};
+    }
+    return std::nullopt;
+}
+
+void Decoder::reset()
+{
+    avcodec_flush_buffers(codec.get());
+}
+
+double Decoder::durationOf(const AVFrame& frame) const
+{
+    if (frame.sample_rate > 0)
+        return static_cast<double>(frame.nb_samples) / frame.sample_rate;
+    return 1 / frameRateOf(stream);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "imports/korva/container.h"
+
+#include <optional>
+
+struct TimedFrame {
+    FramePtr frame;
+    double time = 0;
+};
+
+// Turns the packets of one stream into frames that all have a time. Damaged packets give none.
+class Decoder {
+public:
+    // Throws MediaError. A glimpse is quick and right in all but the pixels and their number.
+    enum class Effort { full, glimpse };
+    Decoder(const AVStream& stream, Effort effort, int threads = 1);
+
+    // Only after receive() has run dry. Null ends the stream. A packet whose picture will not be
+    // looked at is decoded only if other pictures depend on it.
+    void send(const AVPacket* packet, bool shown = true);
+    std::optional<TimedFrame> receive();
+    // Forgets everything, for a seek.
+    void reset();
+
+private:
+    double durationOf(const AVFrame& frame) const;
+
+    const AVStream& stream;
+    CodecPtr codec;
+    double expectedTime = 0;
+};
+
+// The usual number of pictures a second.
+double frameRateOf(const AVStream& stream);
+
+// For a video decoder that need not spare memory.
+int decoderThreads();

@@ -1,0 +1,163 @@
+#include "imports/korva/media_facts.h"
+
+#include "imports/clip_time.h"
+#include "imports/korva/geometry.h"
+#include "imports/korva/survey.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+constexpr int trueColorDepth = 24;
+constexpr double oneMs = 0.001;
+constexpr double negligible = 1e-6;
+// Sound that starts or ends this little outside the pictures is a codec's padding.
+constexpr double soundLeadSeconds = 0.5;
+constexpr double soundTailSeconds = 0.1;
+
+std::string capitals(std::string name)
+{
+    std::ranges::transform(name, name.begin(),
+                           [](unsigned char letter) { return std::toupper(letter); });
+    return name;
+}
+
+std::string codecName(const AVStream& stream)
+{
+    return capitals(avcodec_get_name(stream.codecpar->codec_id));
+}
+
+// With at most two decimals, and the same in every locale.
+std::string rateText(double rate)
+{
+    const long hundredths = std::lround(rate * 100);
+    const std::string whole = std::to_string(hundredths / 100);
+    if (hundredths % 100 == 0)
+        return whole;
+    return whole + "." + std::to_string(100 + hundredths % 100).substr(1);
+}
+
+int depthOf(int pixelFormat)
+{
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
+    if (!format)
+        return trueColorDepth;
+    if (format->flags & AV_PIX_FMT_FLAG_PAL)
+        return format->comp[0].depth;
+    int depth = 0;
+    for (int component = 0; component < format->nb_components; ++component)
+        depth += format->comp[component].depth;
+    return depth;
+}
+
+double roundingOf(const AVStream& stream)
+{
+    const double tick = av_q2d(stream.time_base);
+    const double ticksPerFrame = 1 / (frameRateOf(stream) * tick);
+    const bool exact = std::abs(ticksPerFrame - std::round(ticksPerFrame)) < negligible;
+    return exact ? 0 : std::min(tick / 2, oneMs);
+}
+
+// A rounded end must not cost the clip its last frame.
+double inWholeFrames(double seconds, double frameRate)
+{
+    const double whole = std::round(seconds * frameRate) / frameRate;
+    return std::abs(whole - seconds) < 2 * oneMs ? whole : seconds;
+}
+
+VideoFacts videoFacts(const StreamSurvey& found, bool still)
+{
+    const AVStream& stream = *found.stream;
+    const AVFrame* frame = found.frames.empty() ? nullptr : found.frames.front().frame.get();
+    const double start = frame ? found.frames.front().time : found.span.start;
+    const double frameRate = frameRateOf(stream);
+    // Where packets have no time for showing, as in AVI, the decoder's delay shifts all pictures.
+    const double shift = frame && frame->pts == AV_NOPTS_VALUE ? start - found.span.start : 0;
+
+    VideoFacts facts;
+    facts.span = {start, start + inWholeFrames(found.span.end + shift - start, frameRate)};
+    facts.origin = shift;
+    facts.rounding = roundingOf(stream);
+    facts.shownSize =
+        Geometry::of(stream, frame).shownSize({stream.codecpar->width, stream.codecpar->height});
+    facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
+    facts.still = still;
+    facts.description = codecName(stream) + (still ? "" : ", " + rateText(frameRate) + " fps");
+    return facts;
+}
+
+std::string channelsText(const AVChannelLayout& layout)
+{
+    AVChannelLayout named = layout;
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE)
+        av_channel_layout_default(&named, layout.nb_channels);
+    char name[32] = {};
+    av_channel_layout_describe(&named, name, sizeof name);
+    return name;
+}
+
+SoundFacts soundFacts(const StreamSurvey& found)
+{
+    const AVFrame& last = *found.frames.back().frame;
+    SoundFacts facts;
+    facts.span = {found.frames.front().time, found.span.end};
+    facts.rate = last.sample_rate;
+    facts.channels = last.ch_layout.nb_channels;
+    // The first block is often cut short by the codec's lead-in.
+    facts.gridTime =
+        facts.span.start + static_cast<double>(found.frames.front().frame->nb_samples) / facts.rate;
+    facts.gridSamples = last.nb_samples;
+    facts.description = codecName(*found.stream) + ", " + std::to_string(facts.rate) + " Hz, " +
+                        channelsText(last.ch_layout);
+    return facts;
+}
+
+// The part of the file's clock that the clip covers: that of its pictures, as a rule.
+TimeSpan clipSpan(const MediaFacts& facts)
+{
+    if (!facts.video)
+        return facts.sound->span;
+    const double shift = facts.video->origin;
+    TimeSpan span{facts.video->span.start - shift, facts.video->span.end - shift};
+    if (facts.sound && facts.sound->span.start < span.start - soundLeadSeconds)
+        span.start = facts.sound->span.start;
+    if (facts.sound && facts.sound->span.end > span.end + soundTailSeconds)
+        span.end = facts.sound->span.end;
+    return span;
+}
+
+// Rounded up, because the host counts the whole frames that fit.
+uint32_t lengthMsOf(TimeSpan span)
+{
+    const double ms = std::ceil((span.end - span.start - negligible) * msPerSecond);
+    return static_cast<uint32_t>(std::clamp<double>(ms, 1, INT32_MAX));
+}
+
+} // namespace
+
+MediaFacts MediaFacts::read(const std::string& path)
+{
+    Container container(path);
+    const Survey found = survey(container);
+    if (!found.video && !found.sound)
+        throw MediaError("neither pictures nor sound");
+
+    MediaFacts facts;
+    facts.path = path;
+    const std::string names = container.format().iformat->name;
+    facts.containerName = capitals(names.substr(0, names.find(',')));
+    if (found.video)
+        facts.video = videoFacts(*found.video, found.onePicture && !found.sound);
+    if (found.sound)
+        facts.sound = soundFacts(*found.sound);
+
+    const TimeSpan span = clipSpan(facts);
+    if (facts.video)
+        facts.video->origin += span.start;
+    if (facts.sound)
+        facts.sound->origin = span.start;
+    facts.lengthMs = facts.video && facts.video->still ? stretchableLengthMs : lengthMsOf(span);
+    return facts;
+}

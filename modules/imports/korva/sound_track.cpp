@@ -1,0 +1,89 @@
+#include "imports/korva/sound_track.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Codecs need a few blocks after a seek until their output is right.
+constexpr double runUpSeconds = 0.3;
+// A smaller difference between a block's time and the count is the container's imprecision.
+constexpr double smallestGapSeconds = 0.03;
+constexpr double farthestSample = 1e15;
+
+} // namespace
+
+SoundTrack::SoundTrack(const std::string& path, const SoundFacts& facts, int channels)
+    : facts(facts), trackFormat{facts.rate, AV_SAMPLE_FMT_FLT, channels},
+      reader(path, AVMEDIA_TYPE_AUDIO, facts.span, 1)
+{
+}
+
+void SoundTrack::seek(int64_t sample)
+{
+    position = blockStart = sample;
+    block.clear();
+    converter.reset();
+    counting = ended = false;
+    reader.seek(facts.origin + static_cast<double>(sample) / facts.rate - runUpSeconds);
+}
+
+void SoundTrack::read(std::span<float> samples)
+{
+    const int channels = trackFormat.channels;
+    const int64_t first = position;
+    const int64_t end = first + std::ssize(samples) / channels;
+    std::ranges::fill(samples, 0.0F);
+    while (position < end && (position < blockEnd() || loadBlock())) {
+        const int64_t from = std::max(position, blockStart);
+        const int64_t until = std::min(end, blockEnd());
+        if (from < until) {
+            std::copy_n(block.begin() + (from - blockStart) * channels, (until - from) * channels,
+                        samples.begin() + (from - first) * channels);
+            counting = true;
+        }
+        position = std::max(position, until);
+    }
+    position = end;
+}
+
+bool SoundTrack::loadBlock()
+{
+    const std::optional<TimedFrame> decoded = ended ? std::nullopt : reader.next();
+    ended = !decoded;
+    if (ended)
+        return false;
+    const int64_t counted = blockEnd();
+    const int64_t stamped = placeOf(decoded->time);
+    const bool joins = counting && std::abs(stamped - counted) < smallestGapSeconds * facts.rate;
+    blockStart = joins ? counted : stamped;
+    convertBlock(*decoded->frame);
+    return true;
+}
+
+// A broadcast may change its channels or its rate from one block to the next.
+void SoundTrack::convertBlock(const AVFrame& frame)
+{
+    if (!converter || SampleFormat::of(frame) != decodedFormat) {
+        decodedFormat = SampleFormat::of(frame);
+        converter.emplace(decodedFormat, trackFormat);
+    }
+    const int capacity = converter->outputBound(frame.nb_samples);
+    block.resize(static_cast<size_t>(capacity) * trackFormat.channels);
+    auto* target = reinterpret_cast<uint8_t*>(block.data());
+    const int count = converter->convert(frame.extended_data, frame.nb_samples, &target, capacity);
+    block.resize(static_cast<size_t>(count) * trackFormat.channels);
+}
+
+int64_t SoundTrack::placeOf(double time) const
+{
+    if (facts.gridSamples > 0) {
+        const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+        const double onGrid =
+            facts.gridTime + std::round((time - facts.gridTime) / spacing) * spacing;
+        if (std::abs(onGrid - time) < av_q2d(reader.stream().time_base))
+            time = onGrid;
+    }
+    return std::llround(
+        std::clamp((time - facts.origin) * facts.rate, -farthestSample, farthestSample));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+// Keeps the open decoders of one kind few, by closing those that were used longest ago. It has room
+// for `usualLimit`, and makes more for as long as more clips than that are playing side by side.
+template <class Source>
+class SourcePool {
+public:
+    explicit SourcePool(size_t usualLimit) : usualLimit(usualLimit), limit(usualLimit) {}
+
+    // `open` makes the owner's source if it has none. `playing` says that this request continues
+    // the owner's last one. The source lasts until the next call.
+    template <class Open>
+    Source& use(const void* owner, bool playing, Open open)
+    {
+        ++requests;
+        const auto found = std::ranges::find(entries, owner, &Entry::owner);
+        if (found != entries.end()) {
+            entries.splice(entries.begin(), entries, found);
+        } else {
+            if (playing && entries.size() == limit)
+                limit = std::min(limit + 1, highestLimit);
+            if (entries.size() == limit)
+                entries.pop_back();
+            entries.push_front({owner, open()});
+        }
+        entries.front().lastRequest = requests;
+        shrinkIfIdle();
+        return *entries.front().source;
+    }
+
+    void close(const void* owner)
+    {
+        entries.remove_if([&](const Entry& entry) { return entry.owner == owner; });
+    }
+
+    bool isCrowded() const { return limit > usualLimit; }
+
+private:
+    struct Entry {
+        const void* owner;
+        std::unique_ptr<Source> source;
+        uint64_t lastRequest = 0;
+    };
+
+    // Above the number of tracks that a project can have.
+    static constexpr size_t highestLimit = 128;
+    static constexpr uint64_t idleRounds = 3;
+
+    void shrinkIfIdle()
+    {
+        if (!isCrowded() || requests - entries.back().lastRequest <= idleRounds * limit)
+            return;
+        entries.pop_back();
+        limit = std::max(usualLimit, entries.size());
+    }
+
+    size_t usualLimit;
+    size_t limit;
+    uint64_t requests = 0;
+    std::list<Entry> entries; // the latest first
+};

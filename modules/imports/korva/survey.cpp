@@ -1,0 +1,139 @@
+#include "imports/korva/survey.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int mostOpeningPackets = 5000;
+constexpr size_t soundBlocksWanted = 2;
+constexpr double tailSeconds = 2;
+
+// Takes note of one stream's packets, and decodes them until it has its frames.
+class Watcher {
+public:
+    Watcher(const AVStream* stream, size_t framesWanted) : framesWanted(framesWanted)
+    {
+        found.stream = stream;
+        if (stream && framesWanted > 0)
+            decoder.emplace(*stream, Decoder::Effort::glimpse);
+        if (stream && stream->start_time != AV_NOPTS_VALUE)
+            found.span.start = secondsOf(stream->start_time, *stream);
+        found.span.end = found.span.start;
+    }
+
+    bool wantsFrames() const { return decoder.has_value(); }
+    int packets() const { return packetCount; }
+    bool declaresLength() const { return !found.stream || found.stream->duration > 0; }
+
+    void watch(const AVPacket& packet)
+    {
+        if (!found.stream || packet.stream_index != found.stream->index)
+            return;
+        ++packetCount;
+        noteEnd(packet);
+        decode(&packet);
+    }
+
+    void stopDecoding()
+    {
+        decode(nullptr);
+        decoder.reset();
+    }
+
+    std::optional<StreamSurvey> result(bool useDeclaredLength)
+    {
+        if (!found.stream || (framesWanted > 0 && found.frames.empty()))
+            return std::nullopt;
+        if (useDeclaredLength)
+            found.span.end = found.span.start + secondsOf(found.stream->duration, *found.stream);
+        return std::move(found);
+    }
+
+private:
+    void noteEnd(const AVPacket& packet)
+    {
+        const AVStream& stream = *found.stream;
+        const bool isVideo = stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        const double duration = packet.duration > 0 || !isVideo ? secondsOf(packet.duration, stream)
+                                                                : 1 / frameRateOf(stream);
+        const int64_t ticks = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        const double time = ticks != AV_NOPTS_VALUE ? secondsOf(ticks, stream) : found.span.end;
+        found.span.end = std::max(found.span.end, time + duration);
+    }
+
+    void decode(const AVPacket* packet)
+    {
+        if (!decoder)
+            return;
+        decoder->send(packet);
+        while (auto decoded = decoder->receive()) {
+            found.frames.push_back(std::move(*decoded));
+            if (found.frames.size() == framesWanted)
+                return decoder.reset();
+        }
+    }
+
+    size_t framesWanted;
+    std::optional<Decoder> decoder;
+    StreamSurvey found;
+    int packetCount = 0;
+};
+
+// Reads packets for the watchers for as long as `goOn` says so; false when the file ended first.
+template <class Condition>
+bool readWhile(Container& container, Watcher& video, Watcher& sound, Condition goOn)
+{
+    const PacketPtr packet = makePacket();
+    for (int count = 0; goOn(count); ++count) {
+        if (!container.read(*packet))
+            return false;
+        video.watch(*packet);
+        sound.watch(*packet);
+    }
+    return true;
+}
+
+bool isLengthGuessed(const AVFormatContext& format)
+{
+    return format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+}
+
+// Where no length is known at all, the whole file has to be read.
+void skipToTail(Container& container, const AVStream& stream)
+{
+    const AVFormatContext& format = container.format();
+    const double tail = static_cast<double>(format.duration) / AV_TIME_BASE - tailSeconds;
+    if (container.canSeek() && !isLengthGuessed(format) && tail > tailSeconds)
+        container.seek(stream, tail);
+}
+
+} // namespace
+
+Survey survey(Container& container)
+{
+    const AVStream* videoStream = container.stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* soundStream = container.stream(AVMEDIA_TYPE_AUDIO);
+    if (!videoStream && !soundStream)
+        return {};
+    const bool decodesVideo = videoStream && !container.describedByHeader();
+    Watcher video(videoStream, decodesVideo ? 1 : 0);
+    Watcher sound(soundStream, soundBlocksWanted);
+
+    const bool goesOn = readWhile(container, video, sound, [&](int count) {
+        const bool mayBeStill = decodesVideo && video.packets() < 2;
+        return count < mostOpeningPackets &&
+               (video.wantsFrames() || sound.wantsFrames() || mayBeStill);
+    });
+    video.stopDecoding();
+    sound.stopDecoding();
+
+    const bool declared =
+        container.describedByHeader() ||
+        (video.declaresLength() && sound.declaresLength() && !isLengthGuessed(container.format()));
+    if (goesOn && !declared && !container.holdsOnePicture()) {
+        skipToTail(container, videoStream ? *videoStream : *soundStream);
+        readWhile(container, video, sound, [](int) { return true; });
+    }
+    const bool onePicture = container.holdsOnePicture() || (decodesVideo && video.packets() == 1);
+    return {video.result(declared), sound.result(declared), onePicture};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "imports/korva/stream_reader.h"
+
+#include <vector>
+
+struct StreamSurvey {
+    const AVStream* stream = nullptr;
+    // The first ones; none for pictures that the header describes well enough.
+    std::vector<TimedFrame> frames;
+    // Of the packets.
+    TimeSpan span;
+};
+
+// What a look at the beginning and the end of a file shows. Streams that do not decode are absent.
+struct Survey {
+    std::optional<StreamSurvey> video;
+    std::optional<StreamSurvey> sound;
+    bool onePicture = false;
+};
+
+// The container must be freshly opened, and must outlive the result.
+Survey survey(Container& container);
