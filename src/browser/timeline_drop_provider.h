@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/pending_request.h"
+#include "platform/command_target.h"
+
+#include <QObject>
+
+class QWidget;
+
+// Takes the browser's items on the panes: a drop fills the request and posts its command.
+class SQTimelineDropProvider : public QObject {
+public:
+    SQTimelineDropProvider(SQCommandTarget& mainWindow, SQPendingRequest& pending);
+
+    void handleEventsFor(QWidget& pane);
+};

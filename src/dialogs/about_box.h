@@ -1,0 +1,8 @@
+#pragma once
+
+#include "controls/dialog.h"
+
+class SQAboutBox : public SQDialog {
+public:
+    explicit SQAboutBox(QWidget* owner);
+};

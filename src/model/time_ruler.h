@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/time_scale.h"
+#include "platform/surface.h"
+
+#include <optional>
+
+// The strip above the tracks. It repaints itself after every change; the panes are the caller's to
+// repaint. Main thread, except for cursor().
+class SQTimeRuler : public SQSurface {
+public:
+    explicit SQTimeRuler(QWidget* parent = nullptr);
+
+    // Its visible end follows the ruler's width.
+    SQTimeScale scale() const;
+
+    // Re-times the visible start, the cursor and the project end.
+    void setScale(int frameRate, double secondsPerUnit, SQTimecode projectEnd);
+    void setVisibleStart(SQTimecode time);
+
+    // The play position.
+    SQTimecode cursor() const;
+    void setCursor(SQTimecode time);
+    void enableCursor();
+
+    void movePointerMarker(int x);
+    SQTimecode pointerTime() const;
+
+    // Marks the columns of what is being dragged.
+    void drawRangeMarker(int x0, int x1);
+    void eraseRangeMarker();
+
+    SQTimecode projectEnd{15}; // the limit of scrolling
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/project_settings.h"
+#include "core/timecode.h"
+#include "platform/files.h"
+
+#include <mutex>
+#include <span>
+#include <string>
+
+// The numbers are stored in project files.
+enum class ModuleType : std::int32_t {
+    importer = 0,
+    transition = 1,
+    title = 2,
+    videoEffect = 3,
+    exporter = 4,
+    motionPath = 5,
+};
+
+// Memory from malloc that is lent to a plug-in, which may replace it by a larger block.
+struct SQScratch {
+    explicit SQScratch(std::int32_t size = 1000);
+    ~SQScratch();
+    SQScratch(const SQScratch&) = delete;
+    SQScratch& operator=(const SQScratch&) = delete;
+
+    std::uint8_t* data;
+    std::int32_t size;
+};
+
+// One plug-in library bound to one use: a media file, a clip's transition, effect or path, a title.
+//
+// A thread holds the use lock (a std::scoped_lock on the module) around pictures, sound and caches
+// of a module that another thread may use. What the modules of one library share is guarded inside.
+class SQModule {
+public:
+    virtual ~SQModule();
+
+    void lock() { useLock.lock(); }
+    void unlock() { useLock.unlock(); }
+
+    virtual bool open(const std::string& file);
+    virtual bool initialize();
+
+    // The settings block of a new clip, and a clip's block as the module's own copy.
+    virtual Bytes getSettings();
+    virtual void setSettings(const Bytes& block);
+
+    virtual bool canResize() const;
+
+    // Sets the two lengths.
+    virtual void setProjectFormat(const SQProjectSettings& settings);
+
+    // A copy of the plug-in's record, with its texts terminated.
+    virtual std::optional<SQModuleInfo> moduleInfo();
+
+    // The image holds the background.
+    void getFrameAt(SQTimecode time, SQImage& image, SQScratch& scratch);
+    virtual void getFrame(std::uint32_t ms, SQImage& image, SQScratch& scratch);
+    virtual int frameWidth() const;
+    virtual int frameHeight() const;
+    virtual void postProcessFrame(SQImage& image);
+
+    // Keyed caches of the track drawing. They may forget anything at any time, and do forget when
+    // the clip's settings or the project's format change. Opening one anew empties it.
+    bool readCachedImage(std::int32_t key, SQImage& image);
+    void writeCachedImage(std::int32_t key, const SQImage& image);
+    void openImageCache();
+    void closeImageCache();
+    std::optional<Bytes> readCachedData(std::int32_t key);
+    void writeCachedData(std::int32_t key, std::span<const std::uint8_t> data);
+    void openDataCache();
+    void closeDataCache();
+
+    // The sound from time on, in the format asked for, valid until the next call. The key of the
+    // last request continues where that ended; any other key, or a negative one, seeks to time.
+    virtual std::span<std::uint8_t> getAudio(SQTimecode time, std::int32_t streamKey,
+                                             int durationMs, int bits, int channels, int rate);
+    virtual int audioRate() const;
+    virtual int audioBits() const;
+    virtual int audioChannels() const;
+
+    const ModuleType moduleType;
+    std::string name;
+    std::string sourceFile; // the media file of an import, else the library
+    int category = 0;
+    SQTimecode defaultLength{15};
+    SQTimecode maxLength;
+    bool hasVideo = false;
+    bool hasAudio = false;
+    bool onTransitionTrack = false;
+
+protected:
+    explicit SQModule(ModuleType type);
+
+private:
+    std::mutex useLock;
+};

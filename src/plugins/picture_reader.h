@@ -1,0 +1,22 @@
+#pragma once
+
+#include <korvanite_plugin.h>
+
+#include <string>
+
+// Reads the program's own pictures through the default import plug-in.
+class SQPictureReader {
+public:
+    bool open(const std::string& file);
+
+    // Only after open() has succeeded.
+    void getFrame(SQImage& image);
+    int width() const;
+    int height() const;
+};
+
+// Leaves the image as it was when the picture cannot be read.
+bool readPicture(const std::string& file, SQImage& image);
+
+// The same for a sample picture, which has a variant for displays of 8 bits or fewer.
+bool readSamplePicture(const std::string& file, const std::string& eightBitFile, SQImage& image);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/track_set.h"
+
+class SQViewerWindow;
+
+// The video half of the time line, the frame composer and the render thread. It repaints its tracks
+// on a paint request by itself.
+class SQVideoPane : public SQSurface {
+public:
+    SQVideoPane(QWidget* parent, SQTimeRuler& ruler, SQWorkerSignal& drawSignal,
+                SQCommandTarget& owner);
+    ~SQVideoPane() override;
+
+    // Lays the tracks out, makes the pane at least as high as they are and sizes the images. The
+    // first call starts the render thread. Needs an SQWorkerHold.
+    void setupProject(const SQProjectSettings& settings);
+
+    // Set it before the first setupProject(); it outlives the render thread.
+    void setViewer(SQViewerWindow& viewer);
+
+    // The image is the pane's and valid until the next composition: where another thread may
+    // compose, hold compositionLock from before the call until the image has been used.
+    const SQImage& composeFrame(SQTimecode t);
+    const SQImage& renderTrackAt(int track, int ms);
+
+    // Composes at another size than the project's, until called with none. False when memory is
+    // short. Any thread.
+    [[nodiscard]] bool setOutputSize(std::optional<QSize> size);
+
+    // Has the previews of the transitions that touch the clip drawn again.
+    void markTransitionsDirty(const SQObject& clip);
+
+    // After the play position has moved.
+    void updateCursor();
+
+    enum class Render { ifMoved, always };
+    void requestRender(Render when);
+    void stopRenderThread();
+
+    SQTrack& trackVa() const;
+    SQTrack& trackFx() const;
+    SQTrack& trackVb() const;
+    const SQProjectSettings& project() const;
+
+    SQTrackSet trackSet;
+    std::recursive_mutex compositionLock;
+};
