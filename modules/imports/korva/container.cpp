@@ -186,8 +186,21 @@ bool Container::seek(const AVStream& wanted, double seconds)
     // A Matroska film has an index of its pictures only.
     const AVStream* video = isFormat("matroska") ? stream(AVMEDIA_TYPE_VIDEO) : nullptr;
     const AVStream& guide = video ? *video : wanted;
-    return av_seek_frame(context.get(), guide.index, ticksOf(seconds, guide),
-                         AVSEEK_FLAG_BACKWARD) >= 0;
+    const int64_t ticks = ticksOf(seconds, guide);
+    if (av_seek_frame(context.get(), guide.index, ticks, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    if (std::string_view(context->iformat->name) == "mpeg")
+        skipTornFrame();
+    return true;
+}
+
+// In an MPEG program stream a seek lands inside a frame, whose remainder takes the time of the one
+// after it. The error lasts until the next packet that has a place, and so a time, of its own.
+void Container::skipTornFrame()
+{
+    const PacketPtr packet = makePacket();
+    for (int placed = 0; placed < 2 && read(*packet);)
+        placed += packet->pos >= 0;
 }
 
 bool Container::lacksKeyFrameBetween(AVStream& stream, double from, double to) const

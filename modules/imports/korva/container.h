@@ -41,6 +41,7 @@ private:
     void openFormat(const std::string& alias);
     bool isFormat(std::string_view name) const;
     bool headerSuffices() const;
+    void skipTornFrame();
 
     FileHandle file;
     std::unique_ptr<AVIOContext, ReleaseInput> input;

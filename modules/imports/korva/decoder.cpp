@@ -71,6 +71,7 @@ std::optional<TimedFrame> Decoder::receive()
 void Decoder::reset()
 {
     avcodec_flush_buffers(codec.get());
+    expectedTime = forEver;
 }
 
 double Decoder::durationOf(const AVFrame& frame) const

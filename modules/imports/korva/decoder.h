@@ -2,7 +2,10 @@
 
 #include "imports/korva/container.h"
 
+#include <limits>
 #include <optional>
+
+constexpr double forEver = std::numeric_limits<double>::infinity();
 
 struct TimedFrame {
     FramePtr frame;
@@ -20,7 +23,7 @@ public:
     // looked at is decoded only if other pictures depend on it.
     void send(const AVPacket* packet, bool shown = true);
     std::optional<TimedFrame> receive();
-    // Forgets everything, for a seek.
+    // Forgets everything, for a seek. Frames have the time forEver until one brings its own.
     void reset();
 
 private:

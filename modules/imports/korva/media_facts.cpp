@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int trueColorDepth = 24;
+// Its blocks differ in length, but are multiples of this.
+constexpr int vorbisBlockUnit = 64;
 constexpr double oneMs = 0.001;
 constexpr double negligible = 1e-6;
 // Sound that starts or ends this little outside the pictures is a codec's padding.
@@ -67,18 +69,24 @@ double inWholeFrames(double seconds, double frameRate)
     return std::abs(whole - seconds) < 2 * oneMs ? whole : seconds;
 }
 
+// Where packets have no time for showing, as in AVI, pictures come with that of a later packet.
+double decoderLag(const StreamSurvey& found)
+{
+    if (found.frames.empty() || found.frames.front().frame->pts != AV_NOPTS_VALUE)
+        return 0;
+    return found.frames.front().time - found.span.start;
+}
+
 VideoFacts videoFacts(const StreamSurvey& found, bool still)
 {
     const AVStream& stream = *found.stream;
     const AVFrame* frame = found.frames.empty() ? nullptr : found.frames.front().frame.get();
     const double start = frame ? found.frames.front().time : found.span.start;
     const double frameRate = frameRateOf(stream);
-    // Where packets have no time for showing, as in AVI, the decoder's delay shifts all pictures.
-    const double shift = frame && frame->pts == AV_NOPTS_VALUE ? start - found.span.start : 0;
+    const double end = found.span.end + decoderLag(found);
 
     VideoFacts facts;
-    facts.span = {start, start + inWholeFrames(found.span.end + shift - start, frameRate)};
-    facts.origin = shift;
+    facts.span = {start, start + inWholeFrames(end - start, frameRate)};
     facts.rounding = roundingOf(stream);
     facts.shownSize =
         Geometry::of(stream, frame).shownSize({stream.codecpar->width, stream.codecpar->height});
@@ -108,19 +116,19 @@ SoundFacts soundFacts(const StreamSurvey& found)
     // The first block is often cut short by the codec's lead-in.
     facts.gridTime =
         facts.span.start + static_cast<double>(found.frames.front().frame->nb_samples) / facts.rate;
-    facts.gridSamples = last.nb_samples;
+    const bool isVorbis = found.stream->codecpar->codec_id == AV_CODEC_ID_VORBIS;
+    facts.gridSamples = isVorbis ? vorbisBlockUnit : last.nb_samples;
     facts.description = codecName(*found.stream) + ", " + std::to_string(facts.rate) + " Hz, " +
                         channelsText(last.ch_layout);
     return facts;
 }
 
 // The part of the file's clock that the clip covers: that of its pictures, as a rule.
-TimeSpan clipSpan(const MediaFacts& facts)
+TimeSpan clipSpan(const MediaFacts& facts, double lag)
 {
     if (!facts.video)
         return facts.sound->span;
-    const double shift = facts.video->origin;
-    TimeSpan span{facts.video->span.start - shift, facts.video->span.end - shift};
+    TimeSpan span{facts.video->span.start - lag, facts.video->span.end - lag};
     if (facts.sound && facts.sound->span.start < span.start - soundLeadSeconds)
         span.start = facts.sound->span.start;
     if (facts.sound && facts.sound->span.end > span.end + soundTailSeconds)
@@ -153,9 +161,10 @@ MediaFacts MediaFacts::read(const std::string& path)
     if (found.sound)
         facts.sound = soundFacts(*found.sound);
 
-    const TimeSpan span = clipSpan(facts);
+    const double lag = found.video ? decoderLag(*found.video) : 0;
+    const TimeSpan span = clipSpan(facts, lag);
     if (facts.video)
-        facts.video->origin += span.start;
+        facts.video->origin = span.start + lag;
     if (facts.sound)
         facts.sound->origin = span.start;
     facts.lengthMs = facts.video && facts.video->still ? stretchableLengthMs : lengthMsOf(span);

@@ -2,10 +2,6 @@
 
 #include "imports/korva/decoder.h"
 
-#include <limits>
-
-constexpr double forEver = std::numeric_limits<double>::infinity();
-
 // From the time of a stream's first frame to the end of its last.
 struct TimeSpan {
     double start = 0;

@@ -8,6 +8,16 @@ constexpr int mostOpeningPackets = 5000;
 constexpr size_t soundBlocksWanted = 2;
 constexpr double tailSeconds = 2;
 
+double durationOf(const AVPacket& packet, const AVStream& stream)
+{
+    const AVCodecParameters& coding = *stream.codecpar;
+    if (coding.codec_type == AVMEDIA_TYPE_VIDEO)
+        return packet.duration > 0 ? secondsOf(packet.duration, stream) : 1 / frameRateOf(stream);
+    // A coarse clock has cut off a part of a tick.
+    const bool coarse = packet.pts != AV_NOPTS_VALUE && stream.time_base.den < coding.sample_rate;
+    return secondsOf(packet.duration + (coarse ? 1 : 0), stream);
+}
+
 // Takes note of one stream's packets, and decodes them until it has its frames.
 class Watcher {
 public:
@@ -53,12 +63,9 @@ private:
     void noteEnd(const AVPacket& packet)
     {
         const AVStream& stream = *found.stream;
-        const bool isVideo = stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-        const double duration = packet.duration > 0 || !isVideo ? secondsOf(packet.duration, stream)
-                                                                : 1 / frameRateOf(stream);
         const int64_t ticks = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
         const double time = ticks != AV_NOPTS_VALUE ? secondsOf(ticks, stream) : found.span.end;
-        found.span.end = std::max(found.span.end, time + duration);
+        found.span.end = std::max(found.span.end, time + durationOf(packet, stream));
     }
 
     void decode(const AVPacket* packet)
