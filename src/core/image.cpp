@@ -23,17 +23,23 @@ SQImageBuffer& SQImageBuffer::operator=(SQImageBuffer&& other) noexcept
     return *this;
 }
 
+bool SQImageBuffer::allocate(std::uint32_t columns, std::uint32_t rows, std::uint32_t pixelBytes,
+                             std::uint8_t fill)
+{
+    width = columns;
+    height = rows;
+    bytesPerRow = columns * pixelBytes;
+    storage.reset(new (std::nothrow) std::uint8_t[byteCount(*this)]);
+    pixels = storage.get();
+    if (!pixels)
+        return false;
+    std::memset(pixels, fill, byteCount(*this));
+    return true;
+}
+
 bool allocImage(int width, int height, SQImageBuffer& image)
 {
-    image.width = (static_cast<std::uint32_t>(width) + 3) & ~3u;
-    image.height = static_cast<std::uint32_t>(height);
-    image.bytesPerRow = image.width * 4;
-    image.storage.reset(new (std::nothrow) std::uint8_t[byteCount(image)]);
-    image.pixels = image.storage.get();
-    if (!image.pixels)
-        return false;
-    std::memset(image.pixels, 0xFF, byteCount(image));
-    return true;
+    return image.allocate(paddedWidth(width), static_cast<std::uint32_t>(height), 4, 0xFF);
 }
 
 void freeImage(SQImageBuffer& image)

@@ -17,11 +17,18 @@ public:
     SQImageBuffer(SQImageBuffer&& other) noexcept;
     SQImageBuffer& operator=(SQImageBuffer&& other) noexcept;
 
-private:
-    friend bool allocImage(int width, int height, SQImageBuffer& image);
+    // Unpadded rows of any pixel format, with every byte set to `fill`. False when memory is short.
+    [[nodiscard]] bool allocate(std::uint32_t columns, std::uint32_t rows, std::uint32_t pixelBytes,
+                                std::uint8_t fill);
 
+private:
     std::unique_ptr<std::uint8_t[]> storage;
 };
+
+constexpr std::uint32_t paddedWidth(int width)
+{
+    return (static_cast<std::uint32_t>(width) + 3) & ~3u;
+}
 
 // A white picture whose width is rounded up to a multiple of 4. False when memory is short; the
 // record then has its sizes but no pixels.
