@@ -18,6 +18,9 @@ protected:
     // What OK does, for dialogs whose button has another number.
     void acceptAndClose();
 
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool okPressed = false;
 };
@@ -25,6 +28,6 @@ private:
 // Starts "view.exe" on the user's guide in the language of the run.
 void startHelpViewer();
 
-// Message boxes, titled with the program's name.
+// Message boxes, titled with the program's name. Their number is Text::messageTitle.
 void showNotice(QWidget* owner, const QString& message);
 bool askYesOrNo(QWidget* owner, const QString& question);

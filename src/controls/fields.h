@@ -2,7 +2,9 @@
 
 #include "core/timecode.h"
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -21,10 +23,31 @@ public:
     int value() const;
 
     void setChangeHandler(std::function<void()> handler);
+
+    // Shows 5 as "05".
+    void setZeroPad(bool on);
+
+    // As the user's step: upward for a positive direction, else downward.
+    void step(int direction);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void reportChange() const;
+
+    int minimum;
+    int maximum;
+    bool zeroPad = false;
+    std::function<void()> changeHandler;
 };
 
 // A number field, whose id is this one's plus 10000, with arrows that repeat while they are held.
-class SQSpinField : public QWidget {
+class SQSpinField : public QAbstractSpinBox {
 public:
     SQSpinField(int id, int minimum, int maximum, int digits);
 
@@ -32,9 +55,31 @@ public:
     void setValue(int value);
     int value() const;
     void setChangeHandler(std::function<void()> handler);
+    void setZeroPad(bool on);
 
     // Goes on showing the value but takes no change.
     void disable();
+
+    void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    // Qt's own repeat has one speed; repeatTimer takes its place.
+    void timerEvent(QTimerEvent*) override {}
+
+private:
+    void repeatStep();
+
+    SQNumberField* field;
+    QTimer repeatTimer;
+    int lastDirection = 0;
+    int repeatedSteps = 0;
 };
 
 // Four spin fields with the ids id + 1 (hours) to id + 4 (frames).
@@ -48,4 +93,11 @@ public:
     SQTimecode value() const;
 
     void setChangeHandler(std::function<void()> handler);
+
+private:
+    SQSpinField* hours;
+    SQSpinField* minutes;
+    SQSpinField* seconds;
+    SQSpinField* frames;
+    double frameRate = 0.0;
 };

@@ -16,7 +16,7 @@ class SQPainter {
 public:
     // Holds the surface's image while it lives, so keep it short-lived and take no lock meanwhile.
     explicit SQPainter(SQSurface& surface);
-    explicit SQPainter(QImage& image);
+    explicit SQPainter(QImage& image); // of 32 bits a pixel
 
     int width() const;
     int height() const;
@@ -39,6 +39,17 @@ public:
 
     // Stretches the image over the rectangle, dropping rows and columns where it shrinks.
     void drawImage(const QRect& target, const SQImage& image);
+
+private:
+    void drawEdges(const QRect& rectangle, SQColor topLeft, SQColor bottomRight);
+    void paintPixels(const QRect& area, SQColor paint, Mix how);
+    std::uint32_t* row(int y);
+
+    std::optional<SQSurface::Access> access;
+    QImage& canvas;
+    Mix mix = Mix::overpaint;
+    SQColor color = Colors::black;
+    std::optional<SQColor> textBackground;
 };
 
 inline QColor toQColor(SQColor color)

@@ -13,6 +13,15 @@ public:
     // The size includes the frame and is the canvas's minimum.
     SQPictureCanvas(int id, QSize size, Frame frame = Frame::sunken, SQColor fill = Colors::white);
 
-    // The picture stays until the next one, or until the canvas is resized. Any thread.
+    // The picture stays until the next one. A resize stretches what is shown, so the paint handler
+    // should ask for a sharp one. Any thread.
     void showImage(const SQImage& image);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRect pictureArea(const QRect& whole) const;
+
+    const Frame frame;
 };

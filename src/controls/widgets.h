@@ -2,6 +2,8 @@
 
 #include "platform/command_target.h"
 
+#include <QString>
+
 #include <optional>
 
 class QCheckBox;
@@ -36,3 +38,6 @@ QListWidget* makeList(int id);
 QSlider* makeSlider(int id, int positions);
 
 void equalizeWidths(QWidget& a, QWidget& b);
+
+// A tool tip that comes up after a tenth of a second.
+void setFlyOverHelp(QWidget& control, const QString& help);

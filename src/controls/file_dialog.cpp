@@ -1,0 +1,102 @@
+#include "controls/file_dialog.h"
+
+#include "controls/dialog.h"
+#include "core/texts.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/window_id.h"
+
+#include <QFileDialog>
+
+namespace {
+
+enum { allFilesText = 20200 };
+
+bool isMask(const std::string& name)
+{
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+QString startFolder(const std::string& initialName)
+{
+    const std::string folder = folderPart(initialName);
+    const QFileInfo found(QString::fromStdString(resolvePath(folder)));
+    return !folder.empty() && found.isDir() ? found.absoluteFilePath() : QDir::homePath();
+}
+
+class FileChooser : public QFileDialog {
+public:
+    FileChooser(QWidget* owner, const std::string& initialName, FileMode mode) : QFileDialog(owner)
+    {
+        withId(SQFileDialog::id, this);
+        setOptions(DontUseNativeDialog | DontConfirmOverwrite);
+        setWindowTitle(text(Text::fileDialogTitle));
+        setAcceptMode(mode == AnyFile ? AcceptSave : AcceptOpen);
+        setFileMode(mode);
+        setDirectory(startFolder(initialName));
+
+        const std::string name = fileNamePart(initialName);
+        QStringList filters{text(allFilesText) + " (*)"};
+        if (isMask(name) && name != "*.*")
+            filters.prepend(QString::fromStdString(name));
+        setNameFilters(filters);
+        if (!isMask(name))
+            selectFile(QString::fromStdString(name));
+    }
+
+    std::vector<std::string> run()
+    {
+        if (exec() != Accepted)
+            return {};
+        std::vector<std::string> paths;
+        for (const QString& file : selectedFiles()) {
+            std::string path = QDir::cleanPath(directory().absoluteFilePath(file)).toStdString();
+            if (path.size() > SQFileDialog::longestPath)
+                showNotice(parentWidget(), text(Text::pathTooLong).arg(file));
+            else
+                paths.push_back(std::move(path));
+        }
+        return paths;
+    }
+
+    std::optional<std::string> runForOne()
+    {
+        const std::vector<std::string> paths = run();
+        return paths.empty() ? std::nullopt : std::optional(paths.front());
+    }
+
+    bool asksBeforeReplacing = false;
+
+private:
+    void done(int result) override
+    {
+        if (result != Accepted || mayTake(selectedFiles().value(0)))
+            QFileDialog::done(result);
+    }
+
+    bool mayTake(const QString& file)
+    {
+        return !asksBeforeReplacing || !QFileInfo::exists(file) ||
+               askYesOrNo(this, text(Text::replaceFileQuestion).arg(file));
+    }
+};
+
+} // namespace
+
+std::optional<std::string> SQFileDialog::open(const std::string& initialName) const
+{
+    return FileChooser(owner, initialName, QFileDialog::ExistingFile).runForOne();
+}
+
+std::vector<std::string> SQFileDialog::openSeveral(const std::string& initialName) const
+{
+    return FileChooser(owner, initialName, QFileDialog::ExistingFiles).run();
+}
+
+std::optional<std::string> SQFileDialog::save(const std::string& initialName,
+                                              Replacing replacing) const
+{
+    FileChooser chooser(owner, initialName, QFileDialog::AnyFile);
+    chooser.asksBeforeReplacing = replacing == Replacing::askFirst;
+    return chooser.runForOne();
+}
