@@ -203,6 +203,10 @@ void mapChannels(const SQImage& source, const SQImage& target, auto curve)
 void fillPicture(const SQImage& target, Pixel color);
 // Copies the source, moved right and down by so many pixels; the rest of the target stays.
 void copyPicture(const SQImage& source, const SQImage& target, int right = 0, int down = 0);
-void mixRow(const Pixel* from, const Pixel* to, Pixel* out, size_t count, int weight);
 void mixPictures(const SQImage& from, const SQImage& to, const SQImage& target, int weight);
 void mixWithColor(const SQImage& from, Pixel color, const SQImage& target, int weight);
+
+// Mixes `count` pixels, with a weight for each of their bytes.
+using ByteWeight = uint16_t;
+void mixRow(const Pixel* from, const Pixel* to, Pixel* out, size_t count,
+            const ByteWeight* weights);

@@ -11,7 +11,7 @@ constexpr int mostCoverageLevels = 32;
 
 constexpr int widestOutlineLevel = 9;
 constexpr double thinnestOutline = 0.025;
-constexpr double outlineStep = 0.01;
+constexpr double outlineStep = 0.006;
 
 constexpr int furthestOffset = 900;
 constexpr double offsetUnit = 0.001;

@@ -30,8 +30,6 @@ void extend(std::vector<Run<Value>>& runs, uint32_t end, const Value& value)
 struct Weights {
     int border;
     int b;
-
-    bool operator==(const Weights&) const = default;
 };
 
 class Edge {
@@ -46,9 +44,8 @@ public:
 
     Weights weightsAt(double turn) const
     {
-        const int b = weightOf((front - border - turn) * steepness);
-        const bool borderShows = border > 0 && b < fullWeight;
-        return {borderShows ? weightOf((front - turn) * steepness) : 0, b};
+        return {border > 0 ? weightOf((front - turn) * steepness) : 0,
+                weightOf((front - border - turn) * steepness)};
     }
 
 private:
@@ -63,22 +60,58 @@ double placeInTile(uint32_t index, uint32_t count, int tiles)
     return place - std::floor(place);
 }
 
-void drawRow(const TransitionFrame& frame, uint32_t y, const std::vector<Run<Weights>>& runs)
-{
-    const Pixel* a = rowOf(frame.a, y);
-    const Pixel* b = rowOf(frame.b, y);
-    Pixel* out = rowOf(frame.out, y);
-    const Pixel color = frame.settings.color;
-    uint32_t x = 0;
-    for (const auto [end, weights] : runs) {
-        if (weights.border == 0) {
-            mixRow(a + x, b + x, out + x, end - x, weights.b);
+// How to draw a row. Most of it is copied; only the edges are mixed.
+class RowPlan {
+public:
+    explicit RowPlan(const TransitionFrame& frame)
+        : frame(frame), borderRow(frame.out.width, frame.settings.color),
+          borderWeights(frame.out.width * sizeof(Pixel)), bWeights(borderWeights.size())
+    {
+    }
+
+    void clear() { zones.clear(); }
+
+    // Gives the weights to the columns from the last `end` up to this one.
+    void add(uint32_t end, Weights weights)
+    {
+        const Zone zone = weights.b == fullWeight                 ? Zone::b
+                          : weights.b == 0 && weights.border == 0 ? Zone::a
+                                                                  : Zone::edge;
+        if (zone == Zone::edge) {
+            const size_t begin = zones.empty() ? 0 : zones.back().end;
+            const size_t bytes = (end - begin) * sizeof(Pixel);
+            std::fill_n(&borderWeights[begin * sizeof(Pixel)], bytes, weights.border);
+            std::fill_n(&bWeights[begin * sizeof(Pixel)], bytes, weights.b);
+        }
+        extend(zones, end, zone);
+    }
+
+    void draw(uint32_t y) const
+    {
+        uint32_t x = 0;
+        for (const auto [end, zone] : zones) {
+            const Pixel* a = rowOf(frame.a, y) + x;
+            const Pixel* b = rowOf(frame.b, y) + x;
+            Pixel* out = rowOf(frame.out, y) + x;
+            if (zone == Zone::edge) {
+                mixRow(a, borderRow.data(), out, end - x, &borderWeights[x * sizeof(Pixel)]);
+                mixRow(out, b, out, end - x, &bWeights[x * sizeof(Pixel)]);
+            } else {
+                std::copy_n(zone == Zone::a ? a : b, end - x, out);
+            }
             x = end;
         }
-        for (; x < end; ++x)
-            out[x] = mix(mix(a[x], color, weights.border), b[x], weights.b);
     }
-}
+
+private:
+    enum class Zone { a, edge, b };
+
+    const TransitionFrame& frame;
+    std::vector<Pixel> borderRow;
+    std::vector<ByteWeight> borderWeights;
+    std::vector<ByteWeight> bWeights;
+    std::vector<Run<Zone>> zones;
+};
 
 } // namespace
 
@@ -91,15 +124,15 @@ void reveal(const TransitionFrame& frame, const RevealPattern& pattern)
                pattern.columnTerm(placeInTile(x, out.width, frame.settings.columns)));
 
     const Edge edge(frame, pattern.turnPerPixel);
-    std::vector<Run<Weights>> runs;
-    std::optional<double> termOfRuns;
+    RowPlan plan(frame);
+    std::optional<double> plannedTerm;
     for (uint32_t y = 0; y < out.height; ++y) {
         const double rowTerm = pattern.rowTerm(placeInTile(y, out.height, frame.settings.rows));
-        if (std::exchange(termOfRuns, rowTerm) != rowTerm) {
-            runs.clear();
+        if (std::exchange(plannedTerm, rowTerm) != rowTerm) {
+            plan.clear();
             for (const auto [end, columnTerm] : columns)
-                extend(runs, end, edge.weightsAt(pattern.turn(columnTerm, rowTerm)));
+                plan.add(end, edge.weightsAt(pattern.turn(columnTerm, rowTerm)));
         }
-        drawRow(frame, y, runs);
+        plan.draw(y);
     }
 }

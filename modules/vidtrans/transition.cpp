@@ -12,7 +12,7 @@ constexpr int widestBorder = 10;
 
 constexpr int32_t firstPresetBitmap = 1;
 constexpr uint32_t presetBitmapSize = 32;
-constexpr double presetBitmapProgress = 0.45;
+constexpr double presetBitmapProgress = 0.4;
 
 SQTransitionGUI defaultRecord()
 {
@@ -62,7 +62,7 @@ State& state()
 // A card with a dot, by which a picture that moves can be told from one that is uncovered.
 Picture card(Pixel ground, Pixel dot)
 {
-    constexpr double dotRadius = 0.28;
+    constexpr double dotRadius = 0.17;
     Picture picture(presetBitmapSize, presetBitmapSize);
     paintPicture(picture, [=](double u, double v) {
         const double inside = (dotRadius - std::hypot(u - 0.5, v - 0.5)) * presetBitmapSize;
