@@ -94,7 +94,7 @@ Footprint footprintOf(const Plane& plane, const SQImage& target)
 // The steps from a place in the source to the samples that cover one pixel of the target.
 std::vector<double> sampleSteps(uint32_t sourceLength, double shownLength)
 {
-    const double wanted = std::ceil(sourceLength / shownLength / pixelsPerSample);
+    const double wanted = std::ceil(sourceLength / shownLength / pixelsPerSample - tiny);
     const auto count = uint32_t(std::clamp(wanted, 1.0, mostSamples));
     std::vector<double> steps;
     for (uint32_t i = 0; i < count; ++i)

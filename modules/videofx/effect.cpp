@@ -21,7 +21,7 @@ Setting courseSetting(int32_t id)
                id, {"Over time", "Verlauf"},
                {{"Constant", "Gleichbleibend"}, {"Rising", "Zunehmend"}, {"Falling", "Abnehmend"}},
                constant)
-        .withHelp({"Lets it set in or wear off", "Effekt ein- oder ausklingen"});
+        .withHelp({"Lets it set in or wear off", "Lässt ihn zu- oder abnehmen"});
 }
 
 double courseAt(const EffectFrame& frame, int32_t id)

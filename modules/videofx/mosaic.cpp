@@ -12,7 +12,7 @@ std::vector<uint32_t> tileEdges(uint32_t pixels, double tilePixels)
     const auto count = uint32_t(std::max(std::lround(pixels / std::max(tilePixels, 1.0)), 1L));
     std::vector<uint32_t> edges;
     for (uint64_t i = 0; i <= count; ++i)
-        edges.push_back(uint32_t(i * pixels / count));
+        edges.push_back(uint32_t((i * pixels + count / 2) / count));
     return edges;
 }
 
