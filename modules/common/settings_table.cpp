@@ -146,29 +146,14 @@ void SettingsTable::writeTexts(int32_t language)
     }
 }
 
-size_t SettingsTable::indexOf(int32_t id) const
-{
-    return std::ranges::find(rows, id, [](const Row& row) { return row.setting.id; }) -
-           rows.begin();
-}
-
 int32_t SettingsTable::value(int32_t id) const
 {
-    const Row& row = rows.at(indexOf(id));
+    const auto found = std::ranges::find(rows, id, [](const Row& row) { return row.setting.id; });
+    const Row& row = rows.at(found - rows.begin());
     switch (row.setting.type) {
     case SQ_ITEM_COLOR: return row.item.value & rgbMask;
     case SQ_ITEM_CHECK_BOX:
     case SQ_ITEM_RADIO: return row.item.value != 0;
     default: return std::clamp(row.item.value, row.setting.minimum, row.setting.maximum);
     }
-}
-
-void SettingsTable::setValue(int32_t id, int32_t value)
-{
-    rows.at(indexOf(id)).item.value = value;
-}
-
-std::span<int32_t, SQ_EXTRA_WORDS> SettingsTable::extraWords(int32_t id)
-{
-    return rows.at(indexOf(id)).item.extra;
 }

@@ -65,10 +65,6 @@ public:
     // The value of a setting that is given in per cent, with 1 for 100.
     double share(int32_t id) const { return value(id) / 100.0; }
 
-    void setValue(int32_t id, int32_t value);
-    std::span<int32_t, SQ_EXTRA_WORDS> extraWords(int32_t id);
-    int32_t hostWord() const { return description.hostWord; }
-
 private:
     struct Row {
         Setting setting;
@@ -81,7 +77,6 @@ private:
     };
 
     SQSettingsItem& addRow(Setting setting);
-    size_t indexOf(int32_t id) const;
     void writeTexts(int32_t language);
 
     Phrase title;

@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -11,6 +13,7 @@ namespace {
 // The font's size in the layout's units. It is large and unhinted, so that the letters have the
 // same shapes and spacing at every picture size.
 constexpr int em = 256;
+constexpr double glyphReach = 3 * em;
 constexpr double sidePadding = 0.3 * em;
 constexpr double topPadding = 0.12 * em;
 constexpr double shadowDistance = 0.06 * em;
@@ -34,6 +37,29 @@ QFont fontOf(const TitleStyle& style)
     font.setBold(style.fontStyle & SQ_FONT_BOLD);
     font.setItalic(style.fontStyle & SQ_FONT_ITALIC);
     return font;
+}
+
+// Leaves out the glyphs that are far from the view, as a crawl may have thousands of them.
+QPainterPath glyphsWithin(const QRectF& view, const QString& text, const QFont& font, QPointF start)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignAbsolute));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPointF origin = start - QPointF(0, line.ascent());
+    const QRectF near = view.adjusted(-glyphReach, -glyphReach, glyphReach, glyphReach);
+
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (const QPointF position = origin + positions[i]; near.contains(position))
+                outlines.addPath(run.rawFont().pathForGlyph(glyphs[i]).translated(position));
+    }
+    return outlines;
 }
 
 } // namespace
@@ -80,8 +106,7 @@ std::vector<QPainterPath> Lettering::shapesWithin(const QRectF& view) const
     for (const Line& line : lines) {
         if (line.text.trimmed().isEmpty() || !line.bounds.intersects(view))
             continue;
-        shapes.emplace_back().addText(line.start, font, line.text);
-        shapes.back().setFillRule(Qt::WindingFill);
+        shapes.push_back(glyphsWithin(view, line.text, font, line.start));
         const auto addRule = [&](double belowBaseline) {
             shapes.emplace_back().addRect(line.start.x(), line.start.y() + belowBaseline,
                                           line.width, metrics.lineWidth());

@@ -36,7 +36,8 @@ TEST_P(EveryPath, LandsWhereTheEditorShowsItAtAnyOutputSize)
         plugin.path().point[1] = end;
         EXPECT_EQ(landing(plugin, 1), expected);
         plugin.path().scaleX = 0.3;
-        EXPECT_EQ(landing(plugin, 1, {640, 360}), QTransform::fromScale(3.2, 1.8).mapRect(expected));
+        EXPECT_EQ(landing(plugin, 1, {640, 360}),
+                  QTransform::fromScale(3.2, 1.8).mapRect(expected));
     }
 }
 

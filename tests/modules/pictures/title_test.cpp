@@ -91,6 +91,7 @@ TEST_F(Title, ANewOneStandsLegiblyInTheMiddleAndLeavesToTheLeft)
     EXPECT_TRUE(colorsOf(finished(options)).contains(qRgb(0, 0, 0)));
     EXPECT_NE(finished(newTitle("ü")), finished(newTitle("u")));
     EXPECT_NEAR(inkOf(newTitle("ü")).width(), inkOf(newTitle("u")).width(), 2);
+    EXPECT_NEAR(inkOf(newTitle("שלום")).center().x(), 160, 6);
     EXPECT_EQ(finished(newTitle("a\r\nb")), finished(newTitle("a\nb")));
 
     const int32_t last = lastFrameOf(options);
@@ -232,8 +233,8 @@ TEST_F(Title, TakesAnyRecordAtAnySizeAndKeepsToItsPixels)
 {
     const std::string endless(10'000, 'W');
     const std::string credits = QByteArray("line\n").repeated(2000).toStdString();
-    const char* texts[] = {nullptr, "",  " ", "\xFF\xC3", "Ag\n\nI", "Ag", "Ag", endless.c_str(),
-                           credits.c_str()};
+    const char* texts[] = {
+        nullptr, "", " ", "\xFF\xC3", "Ag\n\nI", "Ag", "Ag", endless.c_str(), credits.c_str()};
     constexpr QSize sizes[] = {{4, 1}, {4, 30}, {37, 23}, {120, 90}};
     std::mt19937 random;
     for (size_t round = 0; round < 2 * std::size(texts) * std::size(sizes); ++round) {

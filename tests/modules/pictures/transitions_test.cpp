@@ -221,9 +221,9 @@ TEST_F(RippleDialog, ShowsTheSamplePicturesWithoutAClip)
 {
     configure(nullptr, [](QWidget& window) {
         EXPECT_FALSE(control(window, ok).isEnabled());
-        EXPECT_LT(greatestDifference(previewOf(window).pixel(0, 0),
-                                     QImage("trnprv_a.bmp").pixel(0, 0)),
-                  8);
+        EXPECT_LT(
+            greatestDifference(previewOf(window).pixel(0, 0), QImage("trnprv_a.bmp").pixel(0, 0)),
+            8);
         click(window, cancel);
     });
 }
