@@ -4,6 +4,11 @@ namespace {
 
 constexpr std::size_t titleBlockSpare = 100;
 
+std::size_t storedLength(const std::string& titleText)
+{
+    return titleText.empty() ? 2 : titleText.size();
+}
+
 } // namespace
 
 SQOverlaySettings unsetOverlaySettings()
@@ -72,12 +77,16 @@ std::optional<SQTitle> readTitleBlock(const Bytes& block)
     return title;
 }
 
+std::int32_t titleTextWord(const std::string& text)
+{
+    return static_cast<std::int32_t>(storedLength(text) + 2);
+}
+
 Bytes makeTitleBlock(const SQTitle& title)
 {
-    const std::size_t length = title.text.empty() ? 2 : title.text.size();
     SQTitleOptions options = title.options;
-    options.text = static_cast<std::int32_t>(length + 2);
-    Bytes block(SQ_TITLE_STORED_SIZE + length + titleBlockSpare);
+    options.text = titleTextWord(title.text);
+    Bytes block(SQ_TITLE_STORED_SIZE + storedLength(title.text) + titleBlockSpare);
     std::memcpy(block.data(), &options, SQ_TITLE_STORED_SIZE);
     std::ranges::copy(title.text, block.begin() + SQ_TITLE_STORED_SIZE);
     return block;

@@ -71,4 +71,7 @@ SQTitle defaultTitle(int pictureWidth, int pictureHeight);
 // None when the block is too short or its text has no terminator.
 std::optional<SQTitle> readTitleBlock(const Bytes& block);
 
+// What the `text` field of a title's record holds.
+std::int32_t titleTextWord(const std::string& text);
+
 Bytes makeTitleBlock(const SQTitle& title);

@@ -12,6 +12,9 @@ public:
 
     bool isLoaded() const { return handle != nullptr; }
 
+    // The same for all names that lead to one library.
+    const void* identity() const { return handle.get(); }
+
     // Null when the library has no such entry point.
     template <typename Function>
     Function* find(const char* entryPoint) const

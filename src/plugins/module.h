@@ -3,10 +3,14 @@
 #include "core/project_settings.h"
 #include "core/timecode.h"
 #include "platform/files.h"
+#include "plugins/keyed_cache.h"
+#include "plugins/plugin_finder.h"
 
 #include <mutex>
 #include <span>
 #include <string>
+
+class SQPluginLibrary;
 
 // The numbers are stored in project files.
 enum class ModuleType : std::int32_t {
@@ -25,13 +29,16 @@ struct SQScratch {
     SQScratch(const SQScratch&) = delete;
     SQScratch& operator=(const SQScratch&) = delete;
 
+    // The content is lost when the block has to grow.
+    void reserve(std::int32_t leastSize);
+
     std::uint8_t* data;
     std::int32_t size;
 };
 
 // One plug-in library bound to one use: a media file, a clip's transition, effect or path, a title.
 //
-// A thread holds the use lock (a std::scoped_lock on the module) around pictures, sound and caches
+// A thread holds the use lock (a std::scoped_lock on the module) around pictures, sound and values
 // of a module that another thread may use. What the modules of one library share is guarded inside.
 class SQModule {
 public:
@@ -73,8 +80,9 @@ public:
     void openDataCache();
     void closeDataCache();
 
-    // The sound from time on, in the format asked for, valid until the next call. The key of the
-    // last request continues where that ended; any other key, or a negative one, seeks to time.
+    // The sound from time on, in the format asked for, valid until the next call. A request with
+    // the key and format of the last one continues where that ended, as long as its time follows
+    // on. Any other, and every negative key, seeks to time.
     virtual std::span<std::uint8_t> getAudio(SQTimecode time, std::int32_t streamKey,
                                              int durationMs, int bits, int channels, int rate);
     virtual int audioRate() const;
@@ -92,7 +100,36 @@ public:
     bool onTransitionTrack = false;
 
 protected:
+    // What a module's pictures and lengths depend on.
+    struct ProjectFormat {
+        explicit ProjectFormat(const SQProjectSettings& settings);
+        bool operator==(const ProjectFormat&) const = default;
+
+        int wholeRate() const { return static_cast<int>(frameRate); }
+
+        // In frames, with their fraction.
+        double framesIn(std::uint32_t ms) const;
+
+        int width;
+        int height;
+        double frameRate;
+        SQColor background;
+    };
+
     explicit SQModule(ModuleType type);
+
+    // Sets library and sourceFile.
+    bool loadLibrary(PluginFamily family, const std::string& file);
+
+    // For the families that work on pictures: takes name and category from the plug-in.
+    bool initializePictureModule();
+
+    virtual void dropCaches();
+
+    SQPluginLibrary* library = nullptr;
+    ProjectFormat project{newProjectSettings()};
+    SQKeyedCache imageCache;
+    SQKeyedCache dataCache;
 
 private:
     std::mutex useLock;

@@ -3,6 +3,7 @@
 #include "plugins/module.h"
 
 #include <memory>
+#include <vector>
 
 // Owns modules that no clip holds. For the thread of its owner only.
 class SQModuleTable {
@@ -20,4 +21,9 @@ public:
 
     // Waits for each module's use lock first.
     void deleteAll();
+
+private:
+    SQModule* findAfter(const SQModule* after, const auto& matches) const;
+
+    std::vector<std::unique_ptr<SQModule>> slots;
 };

@@ -35,4 +35,8 @@ public:
 
     SQPathRecord path{};
     Bytes savedValues; // at first the plug-in's defaults and its settings file
+
+private:
+    // Only with the library locked.
+    void pushPathRecord(const SQPathRecord& record);
 };

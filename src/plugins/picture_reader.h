@@ -1,10 +1,8 @@
 #pragma once
 
-#include <korvanite_plugin.h>
+#include "plugins/import_module.h"
 
-#include <string>
-
-// Reads the program's own pictures through the default import plug-in.
+// Reads the program's own pictures through the default import plug-in, even before the scan.
 class SQPictureReader {
 public:
     bool open(const std::string& file);
@@ -13,6 +11,9 @@ public:
     void getFrame(SQImage& image);
     int width() const;
     int height() const;
+
+private:
+    SQImportModule module{std::string(defaultImportPlugin), SQImportModule::Caches::without};
 };
 
 // Leaves the image as it was when the picture cannot be read.

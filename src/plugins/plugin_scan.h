@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class SQPluginLibrary;
+
 struct SQModuleListNode {
     static constexpr int importWord = 0;
     static constexpr int exportWord = 1;
@@ -24,6 +26,9 @@ struct SQPluginLists {
 // Tries every library of the five plug-in folders and announces the name of each that it accepts.
 // Import modules can bind only the libraries that the last scan listed. Main thread, at start-up.
 SQPluginLists scanPlugins(const std::function<void(const std::string&)>& announce = {});
+
+// Null unless the last scan listed an import library of that name.
+SQPluginLibrary* listedImportLibrary(std::string_view file);
 
 // The import plug-ins of a list that open media files, generators left out.
 struct SQMediaImporter {

@@ -4,6 +4,7 @@
 
 #include <korvanite_plugin.h>
 
+#include <deque>
 #include <vector>
 
 // A value block has an int32 type and an int32 value for each item. The long form, which effects
@@ -34,4 +35,14 @@ public:
 
     // The current values, as a block for the module that made this copy.
     Bytes values() const;
+    void setValues(const Bytes& block);
+
+private:
+    SQSettingsItem& copyItem(const SQSettingsItem& source);
+
+    ValueForm form;
+    SQSettingsDescription head;
+    std::deque<SQSettingsGroup> groups;
+    std::deque<SQSettingsItem> items;
+    std::deque<std::vector<char>> listEntries;
 };

@@ -2,6 +2,8 @@
 
 #include "core/clip_records.h"
 
+class SQPluginLibrary;
+
 // The title generator library, for title clips and the title editor alike. Each call is one step
 // that no other user of the library interrupts. Without the library the calls do nothing.
 class SQTitleGenerator {
@@ -18,4 +20,7 @@ public:
 
     // For the title as the last generateFont() left it.
     void generateAntiAlias(SQTitle& title, SQImage& image);
+
+private:
+    SQPluginLibrary* library; // null unless it has all its entry points
 };

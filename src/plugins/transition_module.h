@@ -15,6 +15,8 @@ public:
     // The plug-in's defaults, with its custom data zeroed.
     Bytes getSettings() override;
 
+    void setProjectFormat(const SQProjectSettings& settings) override;
+
     // One whole use of the plug-in with a clip's settings block, or with the defaults when that is
     // too short. The pictures are handed over B first when the block says so.
     void generateTransition(const Bytes& settings, int progress, const SQImage& a, const SQImage& b,
@@ -27,4 +29,10 @@ public:
 
     // One of the plug-in's numbered bitmaps, with magenta made transparent; null when it has none.
     QImage bitmap(int id);
+
+private:
+    // The block with all that the plug-in will read: its record and its custom data.
+    Bytes completed(Bytes settings);
+
+    std::int32_t customSize = 0;
 };
