@@ -1,13 +1,15 @@
 #pragma once
 
-#include "model/track_set.h"
+#include "render/composer.h"
+#include "render/track_pane.h"
 
 class SQViewerWindow;
 
-// The video half of the time line, the frame composer and the render thread. It repaints its tracks
-// on a paint request by itself.
-class SQVideoPane : public SQSurface {
+// The video half of the time line, the frame composer and the render thread.
+class SQVideoPane : public SQTrackPane {
 public:
+    static constexpr int windowId = 16501;
+
     SQVideoPane(QWidget* parent, SQTimeRuler& ruler, SQWorkerSignal& drawSignal,
                 SQCommandTarget& owner);
     ~SQVideoPane() override;
@@ -17,7 +19,7 @@ public:
     void setupProject(const SQProjectSettings& settings);
 
     // Set it before the first setupProject(); it outlives the render thread.
-    void setViewer(SQViewerWindow& viewer);
+    void setViewer(SQViewerWindow& window) { viewer = &window; }
 
     // The image is the pane's and valid until the next composition: where another thread may
     // compose, hold compositionLock from before the call until the image has been used.
@@ -38,11 +40,25 @@ public:
     void requestRender(Render when);
     void stopRenderThread();
 
-    SQTrack& trackVa() const;
-    SQTrack& trackFx() const;
-    SQTrack& trackVb() const;
-    const SQProjectSettings& project() const;
+    SQTrack& trackVa() const { return *trackSet.tracks()[VideoTrack::va]; }
+    SQTrack& trackFx() const { return *trackSet.tracks()[VideoTrack::fx]; }
+    SQTrack& trackVb() const { return *trackSet.tracks()[VideoTrack::vb]; }
+    const SQProjectSettings& project() const { return settings; }
 
-    SQTrackSet trackSet;
     std::recursive_mutex compositionLock;
+
+private:
+    void renderThread();
+    void followCursor();
+
+    SQTimeRuler& ruler;
+    SQProjectSettings settings{};
+    SQComposer composer;
+    SQViewerWindow* viewer = nullptr;
+    std::atomic<std::int32_t> lastRendered = -1; // a frame count
+    SQWorkerSignal signal;
+    SQThread renderWorker;
 };
+
+// The program's one video pane, for as long as it lives.
+inline SQVideoPane* currentVideoPane = nullptr;

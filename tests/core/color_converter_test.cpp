@@ -205,7 +205,8 @@ TEST(PaletteQuantizer, MedianCutHalvesTheWidestChannelAndPrefersRed)
     for (std::size_t i = 0; i < palette.size(); ++i)
         EXPECT_EQ(palette[i].red, i / 8 * 8) << i;
 
-    // Green is cut first here; the larger half comes first, and so one box keeps two colours.
+    // Here green is cut first. The lower half is the larger one, so it gets one light colour, and
+    // the first box ends up with two colours.
     SQColorHistogram histogram;
     for (int green = 0; green < 32; ++green) {
         for (int blue = 0; blue < 8; ++blue)
@@ -213,9 +214,10 @@ TEST(PaletteQuantizer, MedianCutHalvesTheWidestChannelAndPrefersRed)
     }
     histogram.set(1 << 10 | 31 << 5);
     optimizePalette(histogram, palette);
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        EXPECT_EQ(palette[i].green < 128, i < 128) << i;
-    EXPECT_EQ(bytesOf(palette[0]), (Bytes{0, 4, 0, 0}));
+    const auto isLight = [](const SQPaletteEntry& entry) { return entry.green >= 128; };
+    EXPECT_EQ(std::ranges::count_if(std::span(palette).first(128), isLight), 1);
+    EXPECT_EQ(std::ranges::count_if(std::span(palette).last(128), isLight), 128);
+    EXPECT_EQ(bytesOf(palette[0]), (Bytes{4, 0, 0, 0}));
 }
 
 TEST(PaletteQuantizer, NearestIndexTakesTheFirstWithinReachAndRemembersItsCell)
