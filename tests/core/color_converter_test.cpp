@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <numeric>
+#include <span>
 #include <vector>
 
 namespace {
