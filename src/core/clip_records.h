@@ -41,13 +41,13 @@ struct SQVolumeEnvelope {
 
     struct Handle {
         std::int32_t frames; // offset from the base position
-        std::int32_t x;      // the same in pixels, at the zoom of the last layout
+        std::int32_t x;      // the same in pixels when it was last dragged; never read
         std::int32_t level;
     };
 
     std::int32_t reserved0;
     Handle handle[handleCount];
-    std::int32_t hiddenLeft; // pixels of the clip left of the visible start, at the last layout
+    std::int32_t hiddenLeft; // pixels of the clip left of the visible start then; never read
     std::uint8_t reserved56[200];
 };
 

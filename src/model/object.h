@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clip_records.h"
+#include "model/clip_times.h"
 #include "plugins/effect_module.h"
 #include "plugins/path_module.h"
 
@@ -15,7 +16,7 @@ using SQClip = std::shared_ptr<SQObject>;
 // One item on the time line: a media clip, a generated clip, a title or a transition. A clip with
 // video and audio is one object in two tracks. While it is in a track, only `selected` and
 // `needsDrawing` may change without an SQWorkerHold.
-class SQObject {
+class SQObject : public SQClipTimes {
 public:
     enum Flag : std::uint32_t {
         videoFlag = 1u << 0,
@@ -36,7 +37,7 @@ public:
     // Re-times the clip, its effect windows and its envelope, and passes the settings on.
     void setProjectFormat(const SQProjectSettings& project);
 
-    // The module takes a copy, and its cached pictures are dropped.
+    // The module takes a copy, and its cached pictures are dropped. Sets needsDrawing.
     void setSettings(Bytes block);
     const Bytes& settings() const;
 
@@ -56,26 +57,24 @@ public:
         return dynamic_cast<Module*>(module.get());
     }
 
-    // The time in the source that shows at time t of the time line.
-    SQTimecode localTime(SQTimecode t) const { return t - start + inPoint; }
-
-    // Sets the start, and the end to match the length.
-    void moveTo(SQTimecode newStart);
+    // Takes up needsDrawing: a number that is new after each such request, and that no other clip
+    // has. Both tracks of a linked clip learn of a change from it. Main thread.
+    std::uint64_t drawingRevision();
 
     std::string name;
-    SQTimecode start;
-    SQTimecode end; // start + length, and still part of the clip
-    SQTimecode inPoint;
-    SQTimecode length;
     std::unique_ptr<SQModule> module;
     SQOverlaySettings overlay = unsetOverlaySettings();
     std::optional<SQVolumeEnvelope> envelope = SQVolumeEnvelope{}; // none counts as all zero
     std::vector<std::unique_ptr<SQVideoEffectModule>> effects;
     std::unique_ptr<SQPathModule> path;
     bool selected = false;
-    std::atomic<bool> needsDrawing = true;
+    std::atomic<bool> needsDrawing = true; // set it when the clip's pictures or sound have changed
     bool locked = false;
-    QRect videoRect; // in the panes, as last laid out
+    QRect videoRect; // in the panes, as last laid out; null while out of sight
     QRect audioRect;
     std::uint32_t flags = 0;
+
+private:
+    Bytes settingsBlock;
+    std::uint64_t revision = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class SQPainter;
+
 // The strip above the tracks. It repaints itself after every change; the panes are the caller's to
 // repaint. Main thread, except for cursor().
 class SQTimeRuler : public SQSurface {
@@ -31,4 +33,24 @@ public:
     void eraseRangeMarker();
 
     SQTimecode projectEnd{15}; // the limit of scrolling
+
+private:
+    struct Range {
+        int x0;
+        int x1;
+    };
+
+    void paint();
+    void drawLabels(SQPainter& painter) const;
+    void drawTicks(SQPainter& painter) const;
+    void drawMarks(QImage& image) const;
+
+    SQTimeScale view; // but for its visible end
+    SQTimecode timeUnderPointer{15};
+    std::optional<int> pointerX;
+    std::optional<Range> rangeMarker;
+    bool cursorEnabled = false;
+
+    mutable std::mutex cursorLock;
+    SQTimecode cursorTime;
 };

@@ -17,6 +17,11 @@ struct SQTimeScale {
     // A time before the visible start lies at the label column's edge.
     int xOfTime(SQTimecode time) const;
     int widthOf(SQTimecode duration) const;
+    bool shows(SQTimecode time) const { return time >= visibleStart && time <= visibleEnd; }
+
+    // Distances of either sign, truncated toward zero.
+    int pixelsOfFrames(int frames) const;
+    int framesOfPixels(int pixels) const;
 
     // Frames from the visible start, the time that makes, and x on the frame grid.
     int frameAtX(int x) const;
@@ -25,4 +30,6 @@ struct SQTimeScale {
 
     // One ruler unit, and at least one frame.
     SQTimecode step() const;
+
+    bool operator==(const SQTimeScale&) const = default;
 };

@@ -22,13 +22,19 @@ public:
     // The label buttons post their ids to owner.
     SQTrackSet(SQSurface& window, SQTimeRuler& ruler, TrackKind kind, SQWorkerSignal& drawSignal,
                SQCommandTarget& owner);
+    ~SQTrackSet();
+    SQTrackSet(const SQTrackSet&) = delete;
+    SQTrackSet& operator=(const SQTrackSet&) = delete;
 
     // Makes or removes tracks to match the settings, places them and re-times their clips.
     void layout(const SQProjectSettings& settings);
     void removeAllTracks();
     void clearAllTracks();
 
-    const std::vector<std::unique_ptr<SQTrack>>& tracks() const;
+    const std::vector<std::unique_ptr<SQTrack>>& tracks() const { return rows; }
+
+    // As at the last layout().
+    const SQProjectSettings& project() const { return settings; }
 
     // The track of this set that is paired with that index of the other set, or null.
     SQTrack* linkedTrack(int otherIndex) const;
@@ -45,6 +51,9 @@ public:
     enum class Repaint { changedClips, everything };
     void paint(Repaint what);
 
+    // Whether the drawing thread has nothing left to do here.
+    bool isFullyDrawn() const;
+
     // Shows the ruler's cursor, and the volume envelopes, where they are now.
     void updateCursorLines();
 
@@ -53,6 +62,20 @@ public:
 
     const TrackKind kind;
     bool scrolling = false; // clips are drawn as plain boxes meanwhile
+
+private:
+    friend class SQTrack;
+
+    void drawGrid();
+    void drawMarks(QImage& image) const;
+
+    SQSurface& window;
+    SQTimeRuler& ruler;
+    SQWorkerSignal& drawSignal;
+    SQCommandTarget& owner;
+    SQProjectSettings settings{};
+    std::vector<std::unique_ptr<SQTrack>> rows;
+    std::optional<SQDragOutline> dragOutline;
 };
 
 // The track chunks of a project file or an undo snapshot. The last two need an SQWorkerHold.
@@ -61,7 +84,7 @@ void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackS
 // Whether every track chunk that such a project has can be parsed. Opens no module.
 bool areTracksSound(SQStreamReader& stream, const SQProjectSettings& settings);
 
-// Makes the tracks those of the stream: a clip that is already there and has not changed stays, a
-// clip whose module cannot be made is left out. False, with nothing changed, when a chunk is
-// damaged.
+// Makes the tracks those of the stream and repaints them. A clip that is already there stays, and
+// one that only lay elsewhere keeps its open module; a clip whose module cannot be made is left
+// out. False, with nothing changed, when a chunk is damaged.
 bool readTracks(SQStreamReader& stream, SQTrackSet& video, SQTrackSet& audio);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <deque>
+
 // Undo and redo by whole snapshots. Recording and restoring need an SQWorkerHold.
 class SQUndoHistory {
 public:
@@ -31,4 +33,27 @@ public:
     // Of the newest entries; empty without one.
     QString undoLabel() const;
     QString redoLabel() const;
+
+private:
+    struct Entry {
+        EntryId id;
+        QString label;
+        Scope scope;
+        Bytes snapshot;
+    };
+    using Stack = std::deque<Entry>; // oldest first
+
+    Entry takeSnapshot(const QString& label, Scope scope);
+    void restore(const Entry& entry);
+    void push(Stack& stack, Entry entry) const;
+    void step(Stack& from, Stack& to);
+
+    SQCommandTarget& owner;
+    SQTrackSet& videoSet;
+    SQTrackSet& audioSet;
+    SQProjectSettings& settings;
+    Stack undoStack;
+    Stack redoStack;
+    std::size_t capacity = 0;
+    EntryId lastId = 0;
 };

@@ -5,8 +5,9 @@
 class SQAudioPane;
 class SQVideoPane;
 
-// The thread that draws thumbnails, transition previews and waveforms into the marked tracks. It
-// runs from construction until stop() or destruction.
+// The thread that draws thumbnails, transition previews and waveforms into the boxes that wait for
+// them (model/clip_boxes.h). It gives way to the main and the render thread and carries on by
+// itself afterwards. It runs from construction until stop() or destruction.
 class SQTrackDrawingThread {
 public:
     SQTrackDrawingThread(SQWorkerSignal& signal, SQVideoPane& videoPane, SQAudioPane& audioPane);
@@ -14,4 +15,8 @@ public:
 
     // Waits for its end, also under an SQWorkerHold.
     void stop();
+
+private:
+    SQWorkerSignal& signal;
+    SQThread thread;
 };
