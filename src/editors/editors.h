@@ -23,8 +23,10 @@ bool editTitle(QWidget* owner, const SQProjectSettings& project, SQObject& clip,
 std::optional<Bytes> editNewTitle(QWidget* owner, const SQProjectSettings& project);
 
 // These hold the workers themselves whenever they change the clip.
-bool editEffects(QWidget* owner, SQObject& clip, const SQModuleList& effectList);
-bool editPath(QWidget* owner, SQObject& clip, const SQModuleList& pathList);
+bool editEffects(QWidget* owner, const SQProjectSettings& project, SQObject& clip,
+                 const SQModuleList& effectList);
+bool editPath(QWidget* owner, const SQProjectSettings& project, SQObject& clip,
+              const SQModuleList& pathList);
 
 // A module without a clip, on the sample pictures; nothing is kept. The workers are held here while
 // a transition's own dialog runs.
