@@ -84,11 +84,9 @@ Setting Setting::disabling(std::vector<int32_t> ids) const
     return setting;
 }
 
-SettingsTable::SettingsTable(Phrase title, std::vector<SettingGroup> groups,
-                             std::string_view settingsFile)
+SettingsTable::SettingsTable(Phrase title, std::vector<SettingGroup> groups)
     : title(std::move(title))
 {
-    copyText(description.settingsFile, settingsFile);
     SQSettingsGroup** groupLink = &description.firstGroup;
     for (SettingGroup& source : groups) {
         SQSettingsGroup& group = sections.emplace_back(Section{std::move(source.caption)}).group;

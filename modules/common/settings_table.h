@@ -51,8 +51,7 @@ struct SettingGroup {
 //     drawing:      settings.value(radius)
 class SettingsTable {
 public:
-    SettingsTable(Phrase title, std::vector<SettingGroup> groups,
-                  std::string_view settingsFile = {});
+    SettingsTable(Phrase title, std::vector<SettingGroup> groups);
     SettingsTable(const SettingsTable&) = delete;
     SettingsTable& operator=(const SettingsTable&) = delete;
 

@@ -6,6 +6,32 @@
 #include <array>
 #include <cmath>
 
+namespace {
+
+// What it takes to recognise transparent letters.
+constexpr int leastContrast = 48;
+constexpr size_t fewestEdgeSpots = 16;
+constexpr double leastOpacity = 0.1;
+constexpr double opacityTolerance = 0.3;
+constexpr double leastAgreement = 0.85;
+
+// How far a pixel lies on the way from the ground to a colour; none if those two are too alike.
+std::optional<double> opacityOf(Pixel pixel, Pixel ground, Pixel color)
+{
+    const Channels from = channelsOf(ground);
+    const Channels to = channelsOf(color);
+    const auto wayTo = [&](Channels end) {
+        return (end.red - from.red) * (to.red - from.red) +
+               (end.green - from.green) * (to.green - from.green) +
+               (end.blue - from.blue) * (to.blue - from.blue);
+    };
+    if (wayTo(to) < leastContrast * leastContrast)
+        return std::nullopt;
+    return double(wayTo(channelsOf(pixel))) / wayTo(to);
+}
+
+} // namespace
+
 TitleLayer::TitleLayer(const QRect& area, int coverageLevels)
     : area(area), coverageLevels(coverageLevels), spots(size_t(area.width()) * area.height())
 {
@@ -68,31 +94,65 @@ bool TitleLayer::isStampedOn(const SQImage& image) const
     return anyFound && !anyMissing;
 }
 
-// What the stamp has hidden at a point is gone, so its bare neighbours stand in for it.
-std::optional<Pixel> TitleLayer::groundBeside(const SQImage& image, QPoint point) const
+// A key's transparency or fade takes the same share from every edge, whereas letters that have
+// moved leave a good part of their old edges bare.
+bool TitleLayer::showsFaintlyOn(const SQImage& image) const
+{
+    std::vector<double> opacities;
+    forEachSpot(image, [&](const Spot& spot, Pixel pixel, QPoint point) {
+        if (!spot.isStamped() || spot.coverage == fullWeight)
+            return;
+        if (const auto ground = meanAround(image, point, false))
+            if (const auto opacity = opacityOf(pixel, *ground, spot.color))
+                opacities.push_back(*opacity);
+    });
+    if (opacities.size() < fewestEdgeSpots)
+        return false;
+    const auto middle = opacities.begin() + std::ssize(opacities) / 2;
+    std::ranges::nth_element(opacities, middle);
+    const auto agreeing = std::ranges::count_if(opacities, [usual = *middle](double opacity) {
+        return std::abs(opacity - usual) <= opacityTolerance * usual;
+    });
+    return *middle >= leastOpacity && double(agreeing) >= leastAgreement * double(opacities.size());
+}
+
+bool TitleLayer::isStampedAt(int x, int y) const
+{
+    return area.contains(x, y) &&
+           spots[size_t(y - area.top()) * area.width() + x - area.left()].isStamped();
+}
+
+// Of a point's stamped neighbours, or of its bare ones.
+std::optional<Pixel> TitleLayer::meanAround(const SQImage& image, QPoint point, bool stamped) const
 {
     const QRect around = QRect(point - QPoint(1, 1), point + QPoint(1, 1)) &
                          QRect(0, 0, int(image.width), int(image.height));
-    ColorMean ground;
+    ColorMean mean;
     for (int y = around.top(); y <= around.bottom(); ++y)
         for (int x = around.left(); x <= around.right(); ++x)
-            if (!area.contains(x, y) ||
-                !spots[size_t(y - area.top()) * area.width() + x - area.left()].isStamped())
-                ground.add(rowOf(image, y)[x]);
-    return ground.count() > 0 ? std::optional(ground.color()) : std::nullopt;
+            if (isStampedAt(x, y) == stamped)
+                mean.add(rowOf(image, y)[x]);
+    return mean.count() > 0 ? std::optional(mean.color()) : std::nullopt;
 }
 
 void TitleLayer::smooth(const SQImage& image) const
 {
-    if (!isStampedOn(image))
+    const bool solid = isStampedOn(image);
+    if (!solid && !showsFaintlyOn(image))
         return;
-    // The inner side of the edges comes first, while the outer one is still bare.
+    // What the stamp has hidden is gone, so the bare neighbours stand in for it. Faint letters
+    // likewise take their colour from the image, so that nothing is drawn that is not there.
+    std::vector<std::pair<Pixel*, Pixel>> changes;
     forEachSpot(image, [&](const Spot& spot, Pixel& pixel, QPoint point) {
-        if (spot.isStamped() && spot.coverage < fullWeight)
-            pixel = mix(groundBeside(image, point).value_or(pixel), spot.color, spot.coverage);
+        if (spot.coverage == fullWeight)
+            return;
+        const auto across = [&] {
+            return meanAround(image, point, !spot.isStamped()).value_or(pixel);
+        };
+        changes.emplace_back(
+            &pixel, spot.isStamped() ? mix(across(), pixel, spot.coverage)
+                                     : mix(pixel, solid ? spot.color : across(), spot.coverage));
     });
-    forEachSpot(image, [](const Spot& spot, Pixel& pixel, QPoint) {
-        if (!spot.isStamped())
-            pixel = mix(pixel, spot.color, spot.coverage);
-    });
+    for (const auto& [pixel, color] : changes)
+        *pixel = color;
 }

@@ -24,7 +24,7 @@ public:
                  const std::function<void(QPainter&)>& paint);
 
     void stamp(const SQImage& image) const;
-    // Does nothing unless the stamp stands in the image exactly as it was made.
+    // Does nothing unless the stamp still stands in its place, solid or transparent.
     void smooth(const SQImage& image) const;
 
 private:
@@ -37,7 +37,9 @@ private:
 
     void forEachSpot(const SQImage& image, auto visit) const;
     bool isStampedOn(const SQImage& image) const;
-    std::optional<Pixel> groundBeside(const SQImage& image, QPoint point) const;
+    bool showsFaintlyOn(const SQImage& image) const;
+    bool isStampedAt(int x, int y) const;
+    std::optional<Pixel> meanAround(const SQImage& image, QPoint point, bool stamped) const;
 
     QRect area;
     int coverageLevels;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -203,6 +204,26 @@ TEST_F(Title, KeyedOverVideoItIsAsIfDrawnThere)
                 << x << ", " << y;
 }
 
+TEST_F(Title, IsSmoothedWhileItsKeyFadesIt)
+{
+    SQTitleOptions options = newTitle();
+    const QImage video = QImage("vfxprv.bmp").scaled(projectSize);
+    const QImage keyed = keyedOver(video, stamped(options));
+    const Plugin dissolve("vidtrans/trnDissolve.dll");
+    for (const double opacity : {0.3, 0.6, 0.9}) {
+        const QImage faint = dissolve.drawn(video, keyed, opacity);
+        const QImage ideal = dissolve.drawn(video, smoothed(options, keyed), opacity);
+        EXPECT_LT(meanDifference(smoothed(options, faint), ideal), meanDifference(faint, ideal) / 3)
+            << opacity;
+    }
+}
+
+TEST_F(Title, IsDrawnAlikeOnAWorkerThread)
+{
+    const auto draw = [this] { return finished(newTitle()); };
+    EXPECT_EQ(std::async(std::launch::async, draw).get(), draw());
+}
+
 TEST_F(Title, SmoothingLeavesMovedOrChangedLettersAlone)
 {
     SQTitleOptions options = newTitle();
@@ -210,6 +231,7 @@ TEST_F(Title, SmoothingLeavesMovedOrChangedLettersAlone)
     const QImage video = rampPicture(projectSize, 90);
     const QImage changed[] = {video,
                               keyedOver(video, title.copy(title.rect().translated(1, 0))),
+                              keyedOver(video, title.copy(title.rect().translated(0, 1))),
                               keyedOver(video, Plugin("vidpath/vptMove.dll").drawn(title, 0.95)),
                               Plugin("videofx/vfxFade.dll").drawn(title.mirrored(), 0.5),
                               Plugin("videofx/vfxBlur.dll").drawn(title, 0),
