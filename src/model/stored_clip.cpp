@@ -100,12 +100,10 @@ SQClip openClip(const SQClipSource& source, const SQProjectSettings& project)
     return nullptr;
 }
 
-void restoreClip(SQObject& clip, const SQClipRecord& record, const SQProjectSettings& project)
+void restoreClip(SQObject& clip, const SQClipRecord& record)
 {
-    if (!record.settings.empty() && record.settings != clip.settings()) {
+    if (!record.settings.empty() && record.settings != clip.settings())
         clip.setSettings(record.settings);
-        clip.setProjectFormat(project); // a title's lengths follow from its settings
-    }
     if (!clip.hasTimesOf(record)) {
         static_cast<SQClipTimes&>(clip) = record;
         tellSourceItsLength(clip);

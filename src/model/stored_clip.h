@@ -14,4 +14,4 @@ SQClip openClip(const SQClipSource& source, const SQProjectSettings& project);
 
 // Makes a clip of the record's source what the record says. It keeps the modules that it still
 // needs; an effect or path that cannot be made is left out.
-void restoreClip(SQObject& clip, const SQClipRecord& record, const SQProjectSettings& project);
+void restoreClip(SQObject& clip, const SQClipRecord& record);

@@ -89,7 +89,7 @@ private:
         const SQClip clip = clipInPlace ? clipInPlace : spareOrNewClip(record.source);
         if (!clip)
             return;
-        restoreClip(*clip, record, video.project());
+        restoreClip(*clip, record);
         if (!clipInPlace)
             noteChange(track, record);
         track.insertSorted(clip);

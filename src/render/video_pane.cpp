@@ -67,13 +67,8 @@ bool SQVideoPane::setOutputSize(std::optional<QSize> size)
 
 void SQVideoPane::markTransitionsDirty(const SQObject& clip)
 {
-    bool found = false;
-    for (const SQClip& transition : trackFx().clips()) {
-        if (transition->start <= clip.end && transition->end >= clip.start)
-            transition->needsDrawing = found = true;
-    }
-    if (found)
-        trackFx().relayout();
+    trackFx().markClipsTouching(clip);
+    trackFx().relayout();
 }
 
 void SQVideoPane::updateCursor()
