@@ -1,5 +1,6 @@
 #include "controls/widgets.h"
 
+#include "controls/painter.h"
 #include "platform/resources.h"
 #include "platform/window_id.h"
 
@@ -121,6 +122,16 @@ void equalizeWidths(QWidget& a, QWidget& b)
     const int width = std::max(leastWidth(a), leastWidth(b));
     a.setMinimumWidth(width);
     b.setMinimumWidth(width);
+}
+
+void showOnPaleYellow(QWidget& widget)
+{
+    QPalette colors;
+    for (const auto background : {QPalette::Window, QPalette::Base})
+        colors.setColor(background, toQColor(Colors::paleYellow));
+    for (const auto lettering : {QPalette::WindowText, QPalette::Text})
+        colors.setColor(lettering, Qt::black);
+    widget.setPalette(colors);
 }
 
 void setFlyOverHelp(QWidget& control, const QString& help)

@@ -39,5 +39,8 @@ QSlider* makeSlider(int id, int positions);
 
 void equalizeWidths(QWidget& a, QWidget& b);
 
+// Black on pale yellow, for a list or a window of labels.
+void showOnPaleYellow(QWidget& widget);
+
 // A tool tip that comes up after a tenth of a second.
 void setFlyOverHelp(QWidget& control, const QString& help);

@@ -4,6 +4,12 @@
 #include "core/project_settings.h"
 #include "plugins/plugin_scan.h"
 
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class SQColorSwatch;
+class SQSpinField;
+
 class SQPreferencesDialog : public SQDialog {
 public:
     SQPreferencesDialog(QWidget* owner, const SQProjectSettings& settings,
@@ -14,4 +20,24 @@ public:
     bool apply();
 
     SQProjectSettings settingsCopy;
+
+private:
+    QWidget* makeProjectPage();
+    QWidget* makeUndoPage();
+    QWidget* makeImportPage();
+    QWidget* makeTracksPage();
+    QWidget* makeLanguagePage();
+    void takePreferredImport();
+
+    const std::vector<SQMediaImporter> importers; // the entries of importList
+
+    SQSpinField* extraTracks;
+    SQSpinField* frameRate;
+    SQColorSwatch* background;
+    SQSpinField* pictureWidth;
+    SQSpinField* pictureHeight;
+    SQSpinField* undoDepth;
+    QComboBox* importList;
+    QCheckBox* plainTracks;
+    QRadioButton* german;
 };
