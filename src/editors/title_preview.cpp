@@ -1,0 +1,76 @@
+#include "editors/title_preview.h"
+
+#include "controls/painter.h"
+#include "core/globals.h"
+#include "editors/layouts.h"
+#include "editors/preview_pictures.h"
+#include "platform/desktop.h"
+#include "platform/resources.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr int windowId = 18799;
+constexpr int pictureAreaId = 18101;
+constexpr QSize largestPreview(512, 400);
+constexpr QSize smallestPreview(40, 40);
+constexpr int gapToEditor = 50;
+constexpr int gapToDesktopEdge = 10;
+
+} // namespace
+
+SQTitlePreview::SQTitlePreview(QWidget* editor, const SQProjectSettings& project,
+                               std::function<void()> onPaint)
+    : SQFrame(windowId, editor),
+      pictureArea(new SQSurface(pictureAreaId, nullptr, toQColor(backgroundColor)))
+{
+    if (!allocImage(project.pictureWidth, project.pictureHeight, picture))
+        trace("No memory for the title preview");
+    setWindowTitle(text(windowId));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    asColumn(this, {pictureArea});
+    pictureArea->setMinimumSize(smallestPreview);
+    pictureArea->setPaintHandler(std::move(onPaint));
+    resize(previewSize(project, largestPreview));
+}
+
+void SQTitlePreview::placeLeftOf(QWidget& editor)
+{
+    const int leftmost = desktopArea(&editor).left() + gapToDesktopEdge;
+    QRect editorArea = editor.geometry();
+    editorArea.moveLeft(std::max(editorArea.left(), leftmost + width() + gapToEditor));
+    centreOver(editor, editorArea);
+
+    QRect area = editor.geometry();
+    area.setLeft(area.left() - gapToEditor - width());
+    area.setWidth(width());
+    centreOver(*this, area);
+}
+
+int SQTitlePreview::renderFrame(SQTitle title, int frame)
+{
+    if (!picture.pixels)
+        return 0;
+    title.options.pictureWidth = static_cast<std::int32_t>(picture.width);
+    title.options.pictureHeight = static_cast<std::int32_t>(picture.height);
+    title.options.frameCount = 0;
+    if (title.text.empty())
+        title.text.push_back(' ');
+    fillImage(picture, backgroundColor);
+    generator.generateFont(title, picture, frame);
+    generator.generateAntiAlias(title, picture);
+    drawPicture();
+    return title.options.frameCount;
+}
+
+// Scaled smoothly, since dropping rows and columns would tear thin letters apart.
+void SQTitlePreview::drawPicture()
+{
+    const QImage whole(picture.pixels, static_cast<int>(picture.width),
+                       static_cast<int>(picture.height), picture.bytesPerRow, QImage::Format_RGB32);
+    const SQSurface::Access area(*pictureArea);
+    area.image() =
+        whole.scaled(area.image().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).copy();
+}

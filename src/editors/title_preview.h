@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/image.h"
+#include "core/project_settings.h"
+#include "platform/frame.h"
+#include "plugins/title_generator.h"
+
+class SQSurface;
+
+// The window beside the title editor. It draws a title at the project's size, as a clip would, and
+// shows it at its own. It goes with its editor and not before.
+class SQTitlePreview : public SQFrame {
+public:
+    // onPaint asks for the picture to be made again.
+    SQTitlePreview(QWidget* editor, const SQProjectSettings& project,
+                   std::function<void()> onPaint);
+
+    // Moves the editor to the right where the desktop has no room for both otherwise.
+    void placeLeftOf(QWidget& editor);
+
+    // Returns the number of the title's last frame. For one thread at a time.
+    int renderFrame(SQTitle title, int frame);
+
+private:
+    bool handleClose() override { return false; }
+    void drawPicture();
+
+    SQTitleGenerator generator;
+    SQImageBuffer picture; // without pixels when memory is short
+    SQSurface* pictureArea;
+};
