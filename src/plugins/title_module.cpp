@@ -63,7 +63,9 @@ void SQTitleModule::getFrame(std::uint32_t ms, SQImage& image, SQScratch& scratc
 {
     const auto width = static_cast<std::uint32_t>(project.width);
     const auto height = static_cast<std::uint32_t>(project.height);
-    if (image.width == width && image.height == height) {
+    // An output frame may be padded. Stretched over that, the letters could not be smoothed.
+    const bool isOutputWidth = image.width == width || image.width == paddedWidth(project.width);
+    if (isOutputWidth && image.height == height) {
         draw(ms, image);
         return;
     }

@@ -1,5 +1,8 @@
 #include "plugins.h"
 
+#include "core/clip_records.h"
+#include "plugins/title_module.h"
+
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
@@ -13,16 +16,7 @@ constexpr QSize projectSize(320, 240);
 
 SQTitleOptions newTitle(const char* text = "Grüße\naus Ελλάδα")
 {
-    SQTitleOptions options{};
-    std::strcpy(options.fontName, "Times New Roman");
-    options.pointSize = 30;
-    options.fontStyle = SQ_FONT_BOLD;
-    options.alignment = SQ_ALIGN_CENTRE;
-    options.colorB = {255, 255, 255};
-    options.animated = 1;
-    options.fromListA = options.fromListB = options.toListB = SQ_PLACE_CENTRE;
-    options.toListA = SQ_PLACE_BEFORE;
-    options.antiAlias = 8;
+    SQTitleOptions options = defaultTitle(projectSize.width(), projectSize.height()).options;
     options.textAddress = text;
     return options;
 }
@@ -216,6 +210,26 @@ TEST_F(Title, IsSmoothedWhileItsKeyFadesIt)
         EXPECT_LT(meanDifference(smoothed(options, faint), ideal), meanDifference(faint, ideal) / 3)
             << opacity;
     }
+}
+
+TEST_F(Title, IsSmoothInAnOutputFrameThatIsPadded)
+{
+    SQProjectSettings project = newProjectSettings();
+    project.pictureWidth = 322;
+    project.pictureHeight = 240;
+    SQTitle title = defaultTitle(project.pictureWidth, project.pictureHeight);
+    title.text = "Padded";
+    SQTitleModule module;
+    ASSERT_TRUE(module.open("Title"));
+    module.setProjectFormat(project);
+    module.setSettings(makeTitleBlock(title));
+
+    const QImage frame = plainPicture({324, 240}, backgroundRgb);
+    SQImage view = viewOf(frame);
+    SQScratch scratch;
+    module.getFrame(0, view, scratch);
+    module.postProcessFrame(view);
+    EXPECT_GT(colorsOf(frame).size(), 2u);
 }
 
 TEST_F(Title, IsDrawnAlikeOnAWorkerThread)
