@@ -6,6 +6,7 @@
 #include <QObject>
 
 class QWidget;
+class SQDragItem;
 
 // Takes the browser's items on the panes: a drop fills the request and posts its command.
 class SQTimelineDropProvider : public QObject {
@@ -13,4 +14,11 @@ public:
     SQTimelineDropProvider(SQCommandTarget& mainWindow, SQPendingRequest& pending);
 
     void handleEventsFor(QWidget& pane);
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool drop(const SQDragItem& item);
+
+    SQCommandTarget& mainWindow;
+    SQPendingRequest& pending;
 };

@@ -20,7 +20,7 @@ public:
     // Begins a run of frames. The mixer is for one thread at a time, while the workers are held.
     void setAudioFormat(int sampleRate, int bitsPerSample, double framesPerSecond, int channels)
     {
-        mixer.emplace(SQSoundFormat{sampleRate, bitsPerSample, channels}, framesPerSecond);
+        mixer.emplace(SQAudioFormat{bitsPerSample, channels, sampleRate}, framesPerSecond);
     }
 
     // The next frame's exact share of sound, from the clips at t; valid until the next call.

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr double transitionProgressEnd = 10'000;
-constexpr double effectProgressEnd = 100'000; // of paths as well
-
 int progressOf(SQTimecode elapsed, SQTimecode duration, double progressEnd)
 {
     if (duration.wholeMilliseconds() == 0)
@@ -22,12 +19,12 @@ std::optional<int> effectProgress(SQTimecode effectStart, SQTimecode effectEnd, 
 {
     if (intoClip < effectStart || intoClip > effectEnd)
         return std::nullopt;
-    return progressOf(intoClip - effectStart, effectEnd - effectStart, effectProgressEnd);
+    return progressOf(intoClip - effectStart, effectEnd - effectStart, SQ_EFFECT_END);
 }
 
 int transitionProgress(const SQObject& transition, SQTimecode t)
 {
-    return progressOf(transition.localTime(t), transition.length, transitionProgressEnd);
+    return progressOf(transition.localTime(t), transition.length, SQ_TRANSITION_END);
 }
 
 void applyEffects(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scratch)
@@ -54,7 +51,7 @@ void applyPath(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scra
     copyImage(frame, scratch);
     fillImage(frame, backgroundColor);
     const std::scoped_lock lock(*clip.path);
-    clip.path->generatePath(
-        scratch, frame, progressOf(t - clip.start, clip.length, effectProgressEnd),
-        hasSize ? frame.width / width : 1.0, hasSize ? frame.height / height : 1.0);
+    clip.path->generatePath(scratch, frame, progressOf(t - clip.start, clip.length, SQ_EFFECT_END),
+                            hasSize ? frame.width / width : 1.0,
+                            hasSize ? frame.height / height : 1.0);
 }

@@ -18,6 +18,12 @@ constexpr double roundingSlackMs = 1e-4;
 // An export puts its last frame at the very end of its range, less than this many frames ahead.
 constexpr int largestStepInFrames = 2;
 
+// A sample of every channel counts as one.
+std::size_t bytesOfSamples(const SQAudioFormat& format, std::int64_t samples)
+{
+    return static_cast<std::size_t>(samples * format.channels * (format.bits / 8));
+}
+
 // A key that no module has seen makes it seek.
 std::int32_t newStreamKey()
 {
@@ -27,13 +33,13 @@ std::int32_t newStreamKey()
 
 } // namespace
 
-SQSoundStream::SQSoundStream(const SQSoundFormat& format, double startMs)
+SQSoundStream::SQSoundStream(const SQAudioFormat& format, double startMs)
     : format(format), streamKey(newStreamKey()),
       nextMs(static_cast<std::int32_t>(std::max(startMs, 0.0) + roundingSlackMs))
 {
     const double leadMs = std::max(-startMs, 0.0);
-    block.resize(format.bytesOfSamples(std::llround(leadMs * format.sampleRate / msPerSecond)));
-    fillSilence(block, format.bitsPerSample);
+    block.resize(bytesOfSamples(format, std::llround(leadMs * format.rate / msPerSecond)));
+    fillSilence(block, format.bits);
 }
 
 void SQSoundStream::read(SQModule& module, std::span<std::uint8_t> target)
@@ -44,15 +50,15 @@ void SQSoundStream::read(SQModule& module, std::span<std::uint8_t> target)
         used += count;
         target = target.subspan(count);
     }
-    fillSilence(target, format.bitsPerSample);
+    fillSilence(target, format.bits);
 }
 
 bool SQSoundStream::fetch(SQModule& module)
 {
     const std::scoped_lock lock(module);
     const auto sound = module.getAudio(SQTimecode(nextMs, msPerSecond), streamKey, blockMs,
-                                       format.bitsPerSample, format.channels, format.sampleRate);
-    const auto whole = sound.first(sound.size() - sound.size() % format.bytesOfSamples(1));
+                                       format.bits, format.channels, format.rate);
+    const auto whole = sound.first(sound.size() - sound.size() % bytesOfSamples(format, 1));
     block.assign(whole.begin(), whole.end());
     used = 0;
     if (block.empty())
@@ -61,7 +67,7 @@ bool SQSoundStream::fetch(SQModule& module)
     return true;
 }
 
-SQMixer::SQMixer(const SQSoundFormat& format, double framesPerSecond)
+SQMixer::SQMixer(const SQAudioFormat& format, double framesPerSecond)
     : format(format), framesPerSecond(framesPerSecond)
 {
 }
@@ -72,7 +78,7 @@ std::span<const std::uint8_t> SQMixer::mixFrame(std::span<const std::unique_ptr<
     followJump(t);
     voices.resize(tracks.size());
     const std::int64_t share = samplesBefore(framesMixed + 1) - samplesBefore(framesMixed);
-    mixBuffer.resize(format.bytesOfSamples(share));
+    mixBuffer.resize(bytesOfSamples(format, share));
     clipBuffer.resize(mixBuffer.size());
 
     bool silent = true;
@@ -84,11 +90,11 @@ std::span<const std::uint8_t> SQMixer::mixFrame(std::span<const std::unique_ptr<
         }
         play(voices[i], clip, t, silent ? mixBuffer : clipBuffer);
         if (!silent)
-            mixAudioBuffers(mixBuffer, clipBuffer, format.bitsPerSample);
+            mixAudioBuffers(mixBuffer, clipBuffer, format.bits);
         silent = false;
     }
     if (silent)
-        fillSilence(mixBuffer, format.bitsPerSample);
+        fillSilence(mixBuffer, format.bits);
     ++framesMixed;
     return mixBuffer;
 }
@@ -111,8 +117,7 @@ void SQMixer::followJump(SQTimecode t)
 
 std::int64_t SQMixer::samplesBefore(std::int64_t frame) const
 {
-    return static_cast<std::int64_t>(static_cast<double>(frame * format.sampleRate) /
-                                     framesPerSecond);
+    return static_cast<std::int64_t>(static_cast<double>(frame * format.rate) / framesPerSecond);
 }
 
 void SQMixer::play(Voice& voice, const SQClip& clip, SQTimecode t, Bytes& target)
@@ -126,6 +131,6 @@ void SQMixer::play(Voice& voice, const SQClip& clip, SQTimecode t, Bytes& target
     if (clip->envelope) {
         const int level = envelopeLevel(*clip->envelope, (t - clip->start).frameCount(),
                                         clip->length.frameCount());
-        scaleAudioVolume(target, format.bitsPerSample, level);
+        scaleAudioVolume(target, format.bits, level);
     }
 }

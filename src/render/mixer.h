@@ -1,24 +1,13 @@
 #pragma once
 
+#include "core/audio_converter.h"
 #include "model/track.h"
-
-struct SQSoundFormat {
-    int sampleRate;
-    int bitsPerSample;
-    int channels;
-
-    // A sample of every channel counts as one.
-    std::size_t bytesOfSamples(std::int64_t samples) const
-    {
-        return static_cast<std::size_t>(samples * channels * (bitsPerSample / 8));
-    }
-};
 
 // The unbroken sound of a module from some time on, in pieces of any size.
 class SQSoundStream {
 public:
     // Before the time zero there is silence.
-    SQSoundStream(const SQSoundFormat& format, double startMs);
+    SQSoundStream(const SQAudioFormat& format, double startMs);
 
     // What the module does not deliver is silence.
     void read(SQModule& module, std::span<std::uint8_t> target);
@@ -26,7 +15,7 @@ public:
 private:
     bool fetch(SQModule& module);
 
-    SQSoundFormat format;
+    SQAudioFormat format;
     std::int32_t streamKey;
     std::int32_t nextMs;
     Bytes block;
@@ -40,7 +29,7 @@ private:
 // only at the first call and when it jumps. Sound therefore keeps its pace at any output rate.
 class SQMixer {
 public:
-    SQMixer(const SQSoundFormat& format, double framesPerSecond);
+    SQMixer(const SQAudioFormat& format, double framesPerSecond);
 
     // Tracks are averaged one after another, so a later one weighs more.
     std::span<const std::uint8_t> mixFrame(std::span<const std::unique_ptr<SQTrack>> tracks,
@@ -57,7 +46,7 @@ private:
     std::int64_t samplesBefore(std::int64_t frame) const;
     void play(Voice& voice, const SQClip& clip, SQTimecode t, Bytes& target);
 
-    const SQSoundFormat format;
+    const SQAudioFormat format;
     const double framesPerSecond;
     std::int64_t framesMixed = 0;
     double originMs = 0.0;
