@@ -2,6 +2,7 @@
 
 #include "exports/writer/dialogs.h"
 #include "exports/writer/output_format.h"
+#include "media/picture_pool.h"
 #include "media/pixel_converter.h"
 
 #include <QDialog>
@@ -78,7 +79,7 @@ public:
 
     FramePtr convert(FramePtr picture) override
     {
-        FramePtr converted = makePicture(AV_PIX_FMT_YUV420P, sizeOf(*picture));
+        FramePtr converted = pictures.make(AV_PIX_FMT_YUV420P, sizeOf(*picture));
         converted->colorspace = matrix;
         converted->color_range = range;
         converter.convert(*picture, *converted);
@@ -90,6 +91,7 @@ private:
     static constexpr AVColorRange range = AVCOL_RANGE_MPEG;
 
     int crf;
+    PicturePool pictures;
     PixelConverter converter{PixelConverter::Precision::exact, converterThreads};
 };
 

@@ -42,7 +42,7 @@ PaletteMapper::PaletteMapper(std::span<const SQPaletteEntry, AVPALETTE_COUNT> en
 
 FramePtr PaletteMapper::map(const AVFrame& picture)
 {
-    FramePtr mapped = makePicture(AV_PIX_FMT_PAL8, sizeOf(picture));
+    FramePtr mapped = pictures.make(AV_PIX_FMT_PAL8, sizeOf(picture));
     std::ranges::transform(palette, reinterpret_cast<uint32_t*>(mapped->data[1]),
                            [](const Color& color) { return opaque | packed(color); });
     // With a spare column at each side.

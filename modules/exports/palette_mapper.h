@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/ffmpeg.h"
+#include "media/picture_pool.h"
 
 #include <korvanite_plugin.h>
 
@@ -30,4 +30,5 @@ private:
     bool grey = true;
     // For every colour there is: its index once it has been looked for.
     std::vector<int16_t> known;
+    PicturePool pictures;
 };

@@ -21,16 +21,6 @@ PacketPtr makePacket()
     return PacketPtr(allocated(av_packet_alloc()));
 }
 
-FramePtr makePicture(AVPixelFormat format, PictureSize size)
-{
-    FramePtr frame = makeFrame();
-    frame->format = format;
-    frame->width = size.width;
-    frame->height = size.height;
-    checked(av_frame_get_buffer(frame.get(), 0));
-    return frame;
-}
-
 void silenceFfmpeg()
 {
     static std::once_flag once;

@@ -61,8 +61,6 @@ inline uint8_t* rowOf(const AVFrame& frame, int y)
 
 FramePtr makeFrame();
 PacketPtr makePacket();
-// Its pixels are undefined.
-FramePtr makePicture(AVPixelFormat format, PictureSize size);
 
 // What users need to know reaches them through the host, not through the terminal.
 void silenceFfmpeg();

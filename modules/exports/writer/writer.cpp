@@ -52,21 +52,19 @@ std::string settleName(SQExportParams& params, const char* extension)
 }
 
 // Takes what counts of the image, and repeats its last column and row where the copy is larger.
-FramePtr copyPicture(const SQImage& image, PictureSize counted, PictureSize size)
+void copyPicture(const SQImage& image, PictureSize counted, AVFrame& copy)
 {
     const int width = std::min<int64_t>(counted.width, image.width);
     const int height = std::min<int64_t>(counted.height, image.height);
     if (width == 0 || height == 0)
         throw MediaError(text(MediaText::unusableFormat));
-    FramePtr picture = makePicture(AV_PIX_FMT_BGR0, size);
-    for (int y = 0; y < size.height; ++y) {
+    for (int y = 0; y < copy.height; ++y) {
         const uint8_t* source = image.pixels + size_t{image.bytesPerRow} * std::min(y, height - 1);
-        uint8_t* row = rowOf(*picture, y);
+        uint8_t* row = rowOf(copy, y);
         std::memcpy(row, source, width * pixelBytes);
-        for (int x = width; x < size.width; ++x)
+        for (int x = width; x < copy.width; ++x)
             std::memcpy(row + x * pixelBytes, source + (width - 1) * pixelBytes, pixelBytes);
     }
-    return picture;
 }
 
 } // namespace
@@ -109,7 +107,9 @@ void Writer::openSound(const SQExportParams& params)
 
 void Writer::add(const SQImage& image, std::span<const uint8_t> samples)
 {
-    queue.push({copyPicture(image, hostSize, encodedSize), {samples.begin(), samples.end()}});
+    FramePtr picture = pictures.make(AV_PIX_FMT_BGR0, encodedSize);
+    copyPicture(image, hostSize, *picture);
+    queue.push({std::move(picture), {samples.begin(), samples.end()}});
 }
 
 void Writer::encode(Frame frame)

@@ -3,6 +3,7 @@
 #include "exports/writer/output_file.h"
 #include "exports/writer/sound_stream.h"
 #include "exports/writer/work_queue.h"
+#include "media/picture_pool.h"
 
 #include <vector>
 
@@ -34,6 +35,7 @@ private:
     Muxer muxer;
     EncodedStream video;
     PictureSize encodedSize;
+    PicturePool pictures;
     std::optional<SoundStream> sound;
     // These two, and the streams once they are open, belong to the queue's thread.
     int64_t hostFrames = 0;

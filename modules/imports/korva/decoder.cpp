@@ -7,7 +7,8 @@ namespace {
 
 constexpr double fallbackFrameRate = 25;
 constexpr int mostFailedFrames = 100;
-constexpr unsigned mostThreads = 8;
+// More would cost each open clip much memory, and gain little.
+constexpr unsigned mostThreads = 4;
 
 } // namespace
 

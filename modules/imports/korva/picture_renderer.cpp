@@ -33,36 +33,6 @@ void multiplyByAlpha(AVFrame& picture)
     }
 }
 
-FramePtr turnedUpright(FramePtr stored, const Geometry& geometry)
-{
-    if (!geometry.transposed && !geometry.mirrored && !geometry.flipped)
-        return stored;
-    PictureSize size = sizeOf(*stored);
-    ptrdiff_t across = pixelBytes;
-    ptrdiff_t down = stored->linesize[0];
-    if (geometry.transposed) {
-        std::swap(size.width, size.height);
-        std::swap(across, down);
-    }
-    const uint8_t* corner = stored->data[0];
-    if (geometry.mirrored) {
-        corner += (size.width - 1) * across;
-        across = -across;
-    }
-    if (geometry.flipped) {
-        corner += (size.height - 1) * down;
-        down = -down;
-    }
-
-    FramePtr upright = makePicture(AV_PIX_FMT_BGRA, size);
-    for (int y = 0; y < size.height; ++y) {
-        uint8_t* row = rowOf(*upright, y);
-        for (int x = 0; x < size.width; ++x)
-            std::memcpy(row + x * pixelBytes, corner + y * down + x * across, pixelBytes);
-    }
-    return upright;
-}
-
 void blendRow(const uint8_t* source, uint8_t* target, int width)
 {
     for (int x = 0; x < width; ++x, source += pixelBytes, target += pixelBytes) {
@@ -94,22 +64,53 @@ Rendering PictureRenderer::render(const AVFrame& frame, const Geometry& geometry
     PictureSize size = fittedSize(geometry.shownSize(sizeOf(frame)), imageSize);
     if (geometry.transposed)
         std::swap(size.width, size.height);
-    if (hasAlpha(frame))
-        return {turnedUpright(scaleTranslucent(frame, size), geometry), true};
-    FramePtr scaled = makePicture(AV_PIX_FMT_BGRA, size);
+    const bool translucent = hasAlpha(frame);
+    FramePtr scaled = translucent ? scaleTranslucent(frame, size) : scale(frame, size);
+    return {turnUpright(std::move(scaled), geometry), translucent};
+}
+
+FramePtr PictureRenderer::scale(const AVFrame& frame, PictureSize size)
+{
+    FramePtr scaled = scaledPictures.make(AV_PIX_FMT_BGRA, size);
     scaler.convert(frame, *scaled);
-    return {turnedUpright(std::move(scaled), geometry), false};
+    return scaled;
 }
 
 // Multiplied first, or the colour of invisible pixels would seep into the visible ones beside them.
 FramePtr PictureRenderer::scaleTranslucent(const AVFrame& frame, PictureSize size)
 {
-    FramePtr unpacked = makePicture(AV_PIX_FMT_BGRA, sizeOf(frame));
+    FramePtr unpacked = unpackedPictures.make(AV_PIX_FMT_BGRA, sizeOf(frame));
     unpacker.convert(frame, *unpacked);
     multiplyByAlpha(*unpacked);
-    if (size == sizeOf(frame))
-        return unpacked;
-    FramePtr scaled = makePicture(AV_PIX_FMT_BGRA, size);
-    scaler.convert(*unpacked, *scaled);
-    return scaled;
+    return size == sizeOf(frame) ? std::move(unpacked) : scale(*unpacked, size);
+}
+
+FramePtr PictureRenderer::turnUpright(FramePtr stored, const Geometry& geometry)
+{
+    if (!geometry.transposed && !geometry.mirrored && !geometry.flipped)
+        return stored;
+    PictureSize size = sizeOf(*stored);
+    ptrdiff_t across = pixelBytes;
+    ptrdiff_t down = stored->linesize[0];
+    if (geometry.transposed) {
+        std::swap(size.width, size.height);
+        std::swap(across, down);
+    }
+    const uint8_t* corner = stored->data[0];
+    if (geometry.mirrored) {
+        corner += (size.width - 1) * across;
+        across = -across;
+    }
+    if (geometry.flipped) {
+        corner += (size.height - 1) * down;
+        down = -down;
+    }
+
+    FramePtr upright = turnedPictures.make(AV_PIX_FMT_BGRA, size);
+    for (int y = 0; y < size.height; ++y) {
+        uint8_t* row = rowOf(*upright, y);
+        for (int x = 0; x < size.width; ++x)
+            std::memcpy(row + x * pixelBytes, corner + y * down + x * across, pixelBytes);
+    }
+    return upright;
 }

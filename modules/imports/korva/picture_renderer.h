@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imports/korva/geometry.h"
+#include "media/picture_pool.h"
 #include "media/pixel_converter.h"
 
 #include <korvanite_plugin.h>
@@ -19,8 +20,13 @@ public:
     Rendering render(const AVFrame& frame, const Geometry& geometry, PictureSize imageSize);
 
 private:
+    FramePtr scale(const AVFrame& frame, PictureSize size);
     FramePtr scaleTranslucent(const AVFrame& frame, PictureSize size);
+    FramePtr turnUpright(FramePtr stored, const Geometry& geometry);
 
     PixelConverter unpacker{PixelConverter::Precision::exact};
     PixelConverter scaler{PixelConverter::Precision::fast};
+    PicturePool unpackedPictures;
+    PicturePool scaledPictures;
+    PicturePool turnedPictures;
 };

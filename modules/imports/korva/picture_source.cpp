@@ -30,9 +30,10 @@ const PictureSource::Picture& PictureSource::pictureAt(int64_t ms, PictureSize i
     if (!current.serves(time, imageSize))
         current = make(time, imageSize);
 
-    if (previousMs && playsOn(*previousMs, ms) && !upcoming.valid() && current.until < forEver) {
+    if (!upcoming.valid() && current.until < forEver) {
         // Truncated times advance in steps that differ by one.
-        const int64_t expectedMs = ms + (ms - *previousMs) + 1;
+        const bool playing = previousMs && playsOn(*previousMs, ms);
+        const int64_t expectedMs = playing ? ms + (ms - *previousMs) + 1 : ms;
         upcoming = std::async(std::launch::async, &PictureSource::make, this,
                               std::max(fileTime(expectedMs), current.until), imageSize);
     }

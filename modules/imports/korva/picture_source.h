@@ -8,8 +8,8 @@
 // Whether a request follows the one before it as closely as in playing or exporting.
 bool playsOn(int64_t previousMs, int64_t ms);
 
-// A file's pictures by the host's times. While requests play on, it gets the picture for the next
-// one ready on another thread. For one caller at a time.
+// A file's pictures by the host's times. Between two requests it gets the picture that is likely
+// to be next ready on another thread. For one caller at a time.
 class PictureSource {
 public:
     struct Picture {
