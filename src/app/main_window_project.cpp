@@ -1,0 +1,212 @@
+#include "app/main_window.h"
+
+#include "app/view_rules.h"
+#include "app/window_layout.h"
+#include "controls/dialog.h"
+#include "controls/file_dialog.h"
+#include "core/globals.h"
+#include "core/texts.h"
+#include "dialogs/preferences_dialog.h"
+#include "dialogs/profile_dialog.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/window_id.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+
+#include <filesystem>
+
+namespace {
+
+enum Id : int {
+    saveQuestion = 17018,
+    unnamedProject = 17020,
+    notAProject = 17123,
+    saveFailed = 20100,
+};
+
+QString bracketedName(const std::string& path)
+{
+    return '[' + QString::fromStdString(fileNamePart(path)) + ']';
+}
+
+} // namespace
+
+void SQMainWindow::setUpNewProject()
+{
+    closeProject();
+    projectPath = text(unnamedProject).toStdString();
+    resetProjectFormat(settings);
+    applySettings(standardZoom);
+    updateTitle();
+    splashWindow.reset();
+    if (!isVisible())
+        restoreWindowPlaces();
+
+    const ToolPause pause(*this);
+    SQProfileDialog(this, settings).runModal();
+    resetCrop(settings.exportParams);
+    applySettings(standardZoom);
+}
+
+void SQMainWindow::openStartProject()
+{
+    const auto file = checkProjectFile(projectPath);
+    if (!file) {
+        setUpNewProject();
+        return;
+    }
+    loadProject(*file, projectPath, standardZoom);
+    if (settings.startMaximized)
+        setFramePlace(settings, standardFramePlace(desktopArea().size()));
+    splashWindow.reset();
+    restoreWindowPlaces();
+}
+
+void SQMainWindow::openProject()
+{
+    const ToolPause pause(*this);
+    if (!mayReplaceProject())
+        return;
+    const auto path =
+        SQFileDialog(this).open(folderPart(projectPath) + '*' + std::string(projectExtension));
+    if (const auto file = path ? checkProjectFile(*path) : nullptr)
+        loadProject(*file, *path, zoomBox->currentIndex());
+}
+
+// Asks whether to save a modified project, and saves it.
+bool SQMainWindow::mayReplaceProject()
+{
+    if (!modified)
+        return true;
+    const ToolPause pause(*this);
+    QMessageBox question(QMessageBox::Question, text(Text::messageTitle),
+                         text(saveQuestion) + bracketedName(projectPath) + " ?",
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    question.setTextFormat(Qt::PlainText);
+    const int answer = withId(saveQuestion, &question)->exec();
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && saveProject(false));
+}
+
+void SQMainWindow::closeProject()
+{
+    const SQWorkerHold hold;
+    selectionTrack = nullptr;
+    hover = {};
+    videoPane.trackSet.clearAllTracks();
+    audioPane.trackSet.clearAllTracks();
+    undoHistory.setDepth(settings.undoDepth);
+    const SQTimecode zero(ruler.scale().rate());
+    ruler.setVisibleStart(zero);
+    ruler.setCursor(zero);
+    modified = hasName = false;
+}
+
+std::unique_ptr<SQProjectFile> SQMainWindow::checkProjectFile(const std::string& path)
+{
+    auto file = SQProjectFile::read(path);
+    if (!file) {
+        splashWindow.reset();
+        showNotice(this, text(notAProject));
+    }
+    return file;
+}
+
+void SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int zoom)
+{
+    setPointerMode(SQPointerMode::wait);
+    const EditBracket bracket(*this);
+    const bool otherTracks = file.settings.extraTracks != settings.extraTracks;
+    settings = file.settings;
+    closeProject();
+    applySettings(zoom);
+    file.loadTracks(videoPane.trackSet, audioPane.trackSet);
+    if (otherTracks)
+        applySplit();
+    projectPath = path;
+    hasName = true;
+    updateTitle();
+    setPointerMode(SQPointerMode::arrow);
+}
+
+bool SQMainWindow::saveProject(bool saveAs)
+{
+    const ToolPause pause(*this);
+    const auto path = saveAs || !hasName ? askForProjectPath() : projectPath;
+    if (!path)
+        return false;
+
+    setPointerMode(SQPointerMode::wait);
+    storeWindowPlaces(settings);
+    const std::string file = projectFileOf(*path);
+    const std::error_code error = [&] {
+        const EditBracket bracket(*this);
+        return writeProject(*path, settings, videoPane.trackSet, audioPane.trackSet)
+            .saveToFile(file, projectExtension);
+    }();
+    setPointerMode(SQPointerMode::arrow);
+    if (error) {
+        showNotice(this, text(saveFailed).arg(QString::fromStdString(file),
+                                              QString::fromStdString(error.message())));
+        return false;
+    }
+
+    undoHistory.setDepth(settings.undoDepth);
+    projectPath = *path;
+    modified = false;
+    hasName = true;
+    updateTitle();
+    return true;
+}
+
+std::optional<std::string> SQMainWindow::askForProjectPath()
+{
+    std::optional<std::string> name = projectPath;
+    while ((name = SQFileDialog(this).save(*name, SQFileDialog::Replacing::callerAsks))) {
+        const std::string path = projectPathOf(*name);
+        const std::string file = projectFileOf(path);
+        std::error_code unknown;
+        if (!std::filesystem::exists(file, unknown) ||
+            askYesOrNo(this, text(Text::replaceFileQuestion).arg(QString::fromStdString(file))))
+            return path;
+    }
+    return std::nullopt;
+}
+
+// Sets the ruler and the panes up for the settings, which may remove tracks.
+void SQMainWindow::applySettings(int zoom)
+{
+    const EditBracket bracket(*this);
+    setSelectionTrack(nullptr);
+    hover = {};
+    backgroundColor = settings.background();
+    videoPane.setupProject(settings);
+    audioPane.setupProject(settings);
+    ruler.enableCursor();
+    setZoom(zoom);
+}
+
+void SQMainWindow::editPreferences()
+{
+    const ToolPause pause(*this);
+    SQPreferencesDialog dialog(this, settings, moduleBrowser.plugins().importExportList);
+    dialog.runModal();
+    if (!dialog.apply())
+        return;
+
+    const EditBracket bracket(*this);
+    undoHistory.record(text(Text::undoPreferences), SQUndoHistory::Scope::tracksAndSettings);
+    if (dialog.settingsCopy.undoDepth != settings.undoDepth)
+        undoHistory.setDepth(dialog.settingsCopy.undoDepth);
+    settings = dialog.settingsCopy;
+    applySettings(standardZoom);
+    applySplit();
+    modified = true;
+}
+
+void SQMainWindow::updateTitle()
+{
+    setWindowTitle(text(Text::programName) + ' ' + QString::fromUtf8(versionText()) + " - " +
+                   bracketedName(projectPath));
+}
