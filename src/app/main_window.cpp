@@ -44,8 +44,8 @@ QCursor cursorFor(SQPointerMode mode)
 {
     using enum SQPointerMode;
     static const std::map<SQPointerMode, int> resourcePointers{
-        {moving, 17084},   {copying, 17085},    {eyedropper, 17066}, {effect, 17080},
-        {media, 17081},    {title, 17082},      {overClip, 17083},   {envelope, 17086},
+        {moving, 17084},     {copying, 17085}, {eyedropper, 17066}, {effect, 17080},
+        {media, 17081},      {title, 17082},   {overClip, 17083},   {envelope, 17086},
         {transition, 17087}, {path, 17088}};
     switch (mode) {
     case arrow: return Qt::ArrowCursor;

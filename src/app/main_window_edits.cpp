@@ -181,8 +181,8 @@ void SQMainWindow::toggleLock()
 void SQMainWindow::detachAudio(SQTrack& track, const SQClip& clip)
 {
     const auto* media = clip->moduleAs<SQImportModule>();
-    auto module = media ? createModule(media->sourceFile, ModuleType::importer, media->pluginFile)
-                        : nullptr;
+    auto module =
+        media ? createModule(media->sourceFile, ModuleType::importer, media->pluginFile) : nullptr;
     if (!module)
         return;
 

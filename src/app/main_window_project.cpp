@@ -147,8 +147,9 @@ bool SQMainWindow::saveProject(bool saveAs)
     }();
     setPointerMode(SQPointerMode::arrow);
     if (error) {
-        showNotice(this, text(saveFailed).arg(QString::fromStdString(file),
-                                              QString::fromStdString(error.message())));
+        showNotice(this,
+                   text(saveFailed)
+                       .arg(QString::fromStdString(file), QString::fromStdString(error.message())));
         return false;
     }
 

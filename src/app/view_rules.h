@@ -20,7 +20,8 @@ SQTimecode pageLeft(const SQTimeScale& scale);
 SQTimecode pageRight(const SQTimeScale& scale, SQTimecode projectEnd, int rulerWidth);
 
 // Where an arrow key takes the cursor, which does not step out of the visible range.
-SQTimecode steppedCursor(const SQTimeScale& scale, SQTimecode cursor, SQTimecode step, bool forward);
+SQTimecode steppedCursor(const SQTimeScale& scale, SQTimecode cursor, SQTimecode step,
+                         bool forward);
 
 // Whether a drag at x is near enough to an end of the pane to scroll it.
 bool isInAutoScrollZone(int x, int paneWidth, bool forward);

@@ -35,7 +35,11 @@ bool SQMouseHandler::eventFilter(QObject* watched, QEvent* event)
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     auto* receiver = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Leave && QApplication::mouseButtons() == Qt::NoButton)
-        handler({nullptr, MouseAction::move, Qt::NoButton, receiver->mapFromGlobal(QCursor::pos()), {}});
+        handler({nullptr,
+                 MouseAction::move,
+                 Qt::NoButton,
+                 receiver->mapFromGlobal(QCursor::pos()),
+                 {}});
     if (!mouse || !receiver->isEnabled())
         return false;
 
