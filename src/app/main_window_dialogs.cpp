@@ -81,14 +81,15 @@ void SQMainWindow::openOverlayDialog(SQObject& clip)
 
 void SQMainWindow::openEffectDialog(SQObject& clip)
 {
-    editInDialog(Text::undoEffects,
-                 [&] { return editEffects(this, clip, moduleBrowser.plugins().effectList); });
+    editInDialog(Text::undoEffects, [&] {
+        return editEffects(this, settings, clip, moduleBrowser.plugins().effectList);
+    });
 }
 
 void SQMainWindow::openPathDialog(SQObject& clip)
 {
     editInDialog(Text::undoPath,
-                 [&] { return editPath(this, clip, moduleBrowser.plugins().pathList); });
+                 [&] { return editPath(this, settings, clip, moduleBrowser.plugins().pathList); });
 }
 
 void SQMainWindow::openClipList(SQTrack& track)

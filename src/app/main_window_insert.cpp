@@ -2,6 +2,7 @@
 
 #include "controls/file_dialog.h"
 #include "controls/settings_panel.h"
+#include "core/commands.h"
 #include "core/globals.h"
 #include "core/texts.h"
 #include "editors/editors.h"
