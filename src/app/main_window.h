@@ -64,6 +64,7 @@ public:
     SQDragState dragState() const { return drag.state; }
     const SQProjectSettings& projectSettings() const { return settings; }
 
+    SQPendingRequest pendingData; // filled by whoever posts a command that needs it
     std::function<void()> onClosed;
 
 private:
@@ -263,7 +264,6 @@ private:
     std::string projectPath;
     bool modified = false;
     bool hasName = false;
-    SQPendingRequest pendingData;
     std::unique_ptr<SQSplashWindow> splashWindow;
 
     SQWorkerSignal drawingSignal;

@@ -15,6 +15,13 @@ std::int32_t truncated(double value)
     return static_cast<std::int32_t>(static_cast<std::int64_t>(value));
 }
 
+double exactFrames(const SQTimecode& time)
+{
+    const double rate = time.frameRate;
+    return time.seconds * rate + time.frames + time.minutes * 60.0 * rate +
+           time.hours * 3600.0 * rate;
+}
+
 void carrySixties(std::int32_t& field, std::int32_t& next)
 {
     if (field >= 60) {
@@ -57,7 +64,8 @@ void SQTimecode::setFrameRate(double rate)
         frameRate = rate;
         return;
     }
-    const double exact = milliseconds() / (1000.0 / rate);
+    // Divided last, so that an exact half stays one.
+    const double exact = exactFrames(*this) * rate / frameRate;
     hours = minutes = seconds = 0;
     frames = truncated(exact) + (exact - std::trunc(exact) >= 0.5 ? 1 : 0);
     frameRate = rate;
@@ -66,8 +74,7 @@ void SQTimecode::setFrameRate(double rate)
 
 std::int32_t SQTimecode::frameCount() const
 {
-    return truncated(seconds * frameRate + frames + minutes * 60.0 * frameRate +
-                     hours * 3600.0 * frameRate);
+    return truncated(exactFrames(*this));
 }
 
 double SQTimecode::milliseconds() const

@@ -1,0 +1,207 @@
+#include "app/window_layout.h"
+#include "support/editor/editor.h"
+#include "support/home.h"
+#include "support/media.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Project : public testing::Test, protected Editor {
+protected:
+    Project() { insert(makeVideo("film.mkv", {.sound = true}), {"V3", 30}); }
+
+    void open(const std::string& file)
+    {
+        const WhenShown dialog(Window::fileDialog, chooseFile(file));
+        chooseItem(Item::open);
+    }
+
+    void changePreference(int field, const char* value)
+    {
+        const WhenShown dialog(18000, [&](QWidget& preferences) {
+            typeInto(preferences, field, value);
+            click(preferences, 19001);
+        });
+        chooseItem(Item::preferences);
+    }
+
+    bool isNamed(const char* name) const { return window.windowTitle().endsWith(name); }
+};
+
+} // namespace
+
+TEST_F(Project, IsSavedUnderItsFirstNameAndOpensAgain)
+{
+    fs::create_directory("my.films");
+    saveAs("my.films/a.b.avi");
+    EXPECT_TRUE(isNamed(" - [a]"));
+    EXPECT_FALSE(isModified() || isEnabled(Item::undo));
+
+    const Bytes file = readFile("my.films/a.kpf").value();
+    const std::string path = absolutePath("my.films/a");
+    std::int32_t head[4];
+    std::memcpy(head, file.data(), sizeof head);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "MAIN");
+    EXPECT_EQ(head[1], std::ssize(path) + 2118);
+    EXPECT_EQ(head[2], 2102);
+    EXPECT_EQ(std::string(file.begin() + 16, file.begin() + 16 + head[3]), path);
+
+    {
+        const WhenShown profiles(Window::profiles, pressEscape);
+        chooseItem(Item::newProject);
+    }
+    EXPECT_EQ(timeline(), "");
+    EXPECT_TRUE(isNamed("[Untitled]"));
+    open("my.films/a.kpf");
+    EXPECT_EQ(timeline(), "V3 30-90 | A3 30-90");
+    EXPECT_FALSE(isModified());
+}
+
+TEST_F(Project, SaveAsAsksAboutTheFileThatItWillReallyWrite)
+{
+    writeTestFile("a.kpf", "precious");
+    std::optional<WhenShown> again;
+    const WhenShown question(Window::notice, [&](QWidget& box) {
+        again.emplace(Window::fileDialog, pressEscape);
+        answer(QMessageBox::No)(box);
+    });
+    saveAs("a.b.kpf");
+    EXPECT_EQ(readFile("a.kpf")->size(), 8u);
+    EXPECT_TRUE(isModified());
+}
+
+TEST_F(Project, AFailedSaveSaysSoAndStopsWhatAskedForIt)
+{
+    fs::create_directory("gone");
+    saveAs("gone/film");
+    key(Qt::Key_Delete);
+    fs::remove_all("gone");
+
+    for (const int command : {Item::exit, Item::newProject, Item::open}) {
+        const WhenShown question(Window::saveQuestion, answer(QMessageBox::Yes));
+        const WhenShown reason(Window::notice, answer(QMessageBox::Ok));
+        chooseItem(command);
+        EXPECT_TRUE(window.isVisible() && isModified() && isEnabled(Item::undo)) << command;
+        EXPECT_TRUE(isNamed("[film]"));
+    }
+}
+
+TEST_F(Project, StaysAsItIsWhenOpenIsCancelledOrTheFileIsDamaged)
+{
+    const Bytes sound = serialized();
+    const auto changed = [&](std::size_t offset, std::uint8_t value) {
+        Bytes bytes = sound;
+        bytes.at(offset) = value;
+        return bytes;
+    };
+    constexpr std::size_t settingsAt = 16;
+    constexpr std::size_t firstClipAt = settingsAt + 2102 + 6 * 8;
+    const Bytes damaged[] = {
+        changed(8, 0x35),              // format 2101
+        changed(settingsAt + 8, 200),  // extra tracks
+        changed(firstClipAt + 4, 4),   // a module type that makes no clip
+        changed(firstClipAt + 10, 99), // a string longer than its chunk
+        Bytes(sound.begin(), sound.end() - 3),
+    };
+    for (const Bytes& bytes : damaged) {
+        writeTestFile("bad.kpf", bytes);
+        const WhenShown question(Window::saveQuestion, answer(QMessageBox::No));
+        const WhenShown notice(Window::notice, answer(QMessageBox::Ok));
+        open("bad.kpf");
+    }
+    {
+        const WhenShown question(Window::saveQuestion, answer(QMessageBox::No));
+        const WhenShown dialog(Window::fileDialog, pressEscape);
+        chooseItem(Item::open);
+    }
+    EXPECT_EQ(serialized(), sound);
+    EXPECT_TRUE(isModified());
+}
+
+TEST_F(Project, ClosingAsksAndPutsAMoveBackFirst)
+{
+    dragClip({"V3", 30}, {"Va", 90});
+    {
+        const WhenShown question(Window::saveQuestion, answer(QMessageBox::Yes));
+        const WhenShown dialog(Window::fileDialog, pressEscape);
+        EXPECT_FALSE(window.close());
+    }
+    EXPECT_EQ(timeline(), "V3 30-90* | A3 30-90*");
+    const WhenShown question(Window::saveQuestion, answer(QMessageBox::No));
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(Project, UndoOfThePreferencesBringsBackTracksWithTheirClips)
+{
+    saveAs("film");
+    changePreference(18006, "1");
+    EXPECT_EQ(video.trackSet.tracks().size(), 4u);
+    EXPECT_EQ(timeline(), "");
+    EXPECT_TRUE(isModified());
+    chooseItem(Item::undo);
+    EXPECT_EQ(timeline(), "V3 30-90 | A3 30-90");
+    chooseItem(Item::redo);
+    EXPECT_EQ(audio.trackSet.tracks().size(), 3u);
+}
+
+TEST_F(Project, ANewFrameRateRetimesTheClipsAndWhatIsPasted)
+{
+    chooseItem(Item::copy);
+    chooseEntry(window, 17004, 4);
+    changePreference(18008, "20");
+    EXPECT_EQ(control<QComboBox>(window, 17004).currentText(), "1 second");
+    EXPECT_EQ(ruler.scale().secondsPerUnit, 1.0);
+    chooseItem(Item::paste);
+    clickAt({"Va", 20});
+    EXPECT_EQ(timeline(), "Va 20-60* | V3 20-60 | Aa 20-60* | A3 20-60");
+    EXPECT_EQ(clip("Va").length.frameRate, 20.0);
+}
+
+TEST(StartUp, OpensTheProjectWithItsWindowsAndItsWholeLength)
+{
+    QRect viewerPlace;
+    {
+        Editor first;
+        chooseEntry(first.window, 17004, 6);
+        first.insert(makeVideo("film.mkv"), {"Va", 9000});
+        control(first.window, 18100).setGeometry(viewerPlace = {40, 500, 200, 150});
+        first.saveAs("long");
+    }
+    const Editor editor(absolutePath("long"));
+    EXPECT_EQ(editor.timeline(), "Va 9000-9060");
+    EXPECT_EQ(editor.ruler.projectEnd.toText(), "0:06:02.00");
+    EXPECT_EQ(control(editor.window, 18100).geometry(), viewerPlace);
+    EXPECT_TRUE(editor.window.isMaximized());
+}
+
+TEST(StartUp, AMissingProjectGetsANoticeAndThenANewOne)
+{
+    const WhenShown notice(Window::notice, answer(QMessageBox::Ok));
+    const WhenShown profiles(Window::profiles, pressEscape);
+    const Editor editor("missing.kpf");
+    EXPECT_EQ(editor.window.projectSettings().pictureWidth, 1920);
+    EXPECT_EQ(editor.window.projectSettings().exportParams.cropBottom, 1079);
+    EXPECT_EQ(editor.video.trackSet.tracks().size(), 6u);
+}
+
+TEST(StartUp, WindowsSuitTheDesktop)
+{
+    using Row = std::array<int, 7>;
+    const std::pair<QSize, Row> cases[] = {
+        {{1280, 1024}, {213, 853, 323, 501, 456, 451, 72}},
+        {{1366, 768}, {228, 910, 308, 318, 588, 193, 60}},
+        {{800, 600}, {133, 533, 213, 200, 186, 145, 80}},
+        {{640, 480}, {107, 426, 187, 130, 133, 95, 99}},
+    };
+    for (const auto& [desktop, expected] : cases) {
+        SQProjectSettings s{};
+        layOutWindows(s, desktop);
+        EXPECT_EQ((Row{s.frameX, s.frameWidth, s.viewerX, s.viewerY, s.browserX, s.browserY,
+                       s.splitPercent}),
+                  expected);
+    }
+}
