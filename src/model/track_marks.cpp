@@ -18,11 +18,14 @@ void drawFrame(SQPainter& painter, const QRect& frame)
         painter.drawLine({x, frame.top()}, {x, frame.bottom()});
 }
 
-void drawBorder(SQPainter& painter, const QRect& box)
+// The inner line differs from a plain box, or neighbours would merge into one.
+void drawBorder(SQPainter& painter, const QRect& box, bool selected)
 {
     const QRect span = box.adjusted(0, 0, 1, 0);
-    drawFrame(painter, span);
+    painter.setColor(selected ? Colors::darkBlue : Colors::paleGrey);
     drawFrame(painter, span.adjusted(-1, -1, 1, 1));
+    painter.setColor(selected ? Colors::darkBlue : Colors::darkGrey);
+    drawFrame(painter, span);
 }
 
 void invertColumn(SQPainter& painter, int x, int top, int bottom)
@@ -50,29 +53,34 @@ void drawOutlineTimes(SQPainter& painter, const SQDragOutline& outline)
 
 } // namespace
 
-void drawBorders(SQPainter& painter, const SQTrack& track)
+void drawBorders(SQPainter& painter, const SQTrackSet& set)
 {
     painter.setMix(Mix::overpaint);
     for (const bool selected : {false, true}) {
-        painter.setColor(selected ? Colors::darkBlue : Colors::paleGrey);
-        for (const SQClip& clip : track.clips()) {
-            const QRect& box = track.rectangleOf(*clip);
-            if (clip->selected == selected && !box.isNull())
-                drawBorder(painter, box);
+        for (const auto& track : set.tracks()) {
+            for (const SQClip& clip : track->clips()) {
+                const QRect& box = track->rectangleOf(*clip);
+                if (clip->selected == selected && !box.isNull())
+                    drawBorder(painter, box, selected);
+            }
         }
     }
 }
 
-void drawEnvelopes(SQPainter& painter, const SQTrack& track, const SQTimeScale& scale)
+void drawEnvelopes(SQPainter& painter, const SQTrackSet& set, const SQTimeScale& scale)
 {
-    for (const SQClip& clip : track.clips())
-        drawEnvelope(painter, *clip, scale);
+    for (const auto& track : set.tracks()) {
+        for (const SQClip& clip : track->clips())
+            drawEnvelope(painter, *clip, scale);
+    }
 }
 
-void drawCursorLine(SQPainter& painter, const SQTrack& track, int x)
+void drawCursorLines(SQPainter& painter, const SQTrackSet& set, int x)
 {
-    for (int column = x; column < x + cursorLineWidth; ++column)
-        invertColumn(painter, column, track.bounds.top(), track.bounds.bottom());
+    for (const auto& track : set.tracks()) {
+        for (int column = x; column < x + cursorLineWidth; ++column)
+            invertColumn(painter, column, track->bounds.top(), track->bounds.bottom());
+    }
 }
 
 void drawDragOutline(SQPainter& painter, const SQDragOutline& outline)

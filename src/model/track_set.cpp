@@ -153,16 +153,12 @@ void SQTrackSet::drawMarks(QImage& image) const
     SQPainter painter(image);
     const SQTimeScale scale = ruler.scale();
     if (!scrolling) {
-        for (const auto& track : rows) {
-            drawBorders(painter, *track);
-            if (kind == TrackKind::audio && !settings.plainTracks)
-                drawEnvelopes(painter, *track, scale);
-        }
+        drawBorders(painter, *this);
+        if (kind == TrackKind::audio && !settings.plainTracks)
+            drawEnvelopes(painter, *this, scale);
     }
     if (dragOutline)
         drawDragOutline(painter, *dragOutline);
-    if (const SQTimecode cursor = ruler.cursor(); scale.shows(cursor)) {
-        for (const auto& track : rows)
-            drawCursorLine(painter, *track, scale.xOfTime(cursor));
-    }
+    if (const SQTimecode cursor = ruler.cursor(); scale.shows(cursor))
+        drawCursorLines(painter, *this, scale.xOfTime(cursor));
 }
