@@ -12,6 +12,11 @@ constexpr int neutralFactor = 1 << 16;
 
 int matrixOf(const AVFrame& frame)
 {
+    // RGB is scaled by way of YUV, and must come back through the matrix that it went in by.
+    const AVPixFmtDescriptor* format =
+        av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (format && (format->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)))
+        return SWS_CS_ITU601;
     if (frame.colorspace != AVCOL_SPC_UNSPECIFIED)
         return frame.colorspace;
     const bool highDefinition = frame.width >= smallestHighDefinition.width ||
