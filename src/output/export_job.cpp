@@ -114,7 +114,20 @@ void SQExportJob::fillPalette()
 
 void SQExportJob::buildOptimisedPalette()
 {
-    // PALETTE
+    // Only the histogram and the target's palette are used, so the sizes do not matter.
+    const SQPictureFormat source{.pictureWidth = 1, .pictureHeight = 1};
+    SQPictureFormat target = source;
+    SQColorConverter converter;
+    if (!converter.setupFormats(source, target))
+        return fillFixedPalette(params.palette);
+
+    runPass(SQExportProgress::Pass::collectingColors, [&](const SQImage& frame, int, SQTimecode) {
+        // The columns that pad a row are no colours of the film.
+        converter.addToHistogram(SQFourcc::bgr4, partOf(frame, {{0, 0}, crop.size()}));
+        return converter.cellCount();
+    });
+    converter.buildPalette();
+    std::ranges::copy(target.palette, params.palette);
 }
 
 SQExportJob::Failure SQExportJob::encodeFrames()
