@@ -21,7 +21,6 @@ constexpr int defaultCrf = 20;
 // At 0, x264 turns to a lossless profile that few players know.
 constexpr int lowestCrf = 1;
 constexpr int highestCrf = 51;
-constexpr int converterThreads = 4;
 constexpr int64_t bitRatePerChannel = 96000;
 constexpr int aacRates[] = {8000,  11025, 12000, 16000, 22050, 24000,
                             32000, 44100, 48000, 64000, 88200, 96000};
@@ -92,7 +91,7 @@ private:
 
     int crf;
     PicturePool pictures;
-    PixelConverter converter{PixelConverter::Precision::exact, converterThreads};
+    PixelConverter converter;
 };
 
 } // namespace

@@ -7,6 +7,8 @@ extern "C" {
 namespace {
 
 constexpr PictureSize smallestHighDefinition{1280, 720};
+constexpr int fewestSharedRows = 400;
+constexpr int sharingThreads = 4;
 constexpr int neutralBrightness = 0;
 constexpr int neutralFactor = 1 << 16;
 
@@ -22,6 +24,11 @@ int matrixOf(const AVFrame& frame)
     const bool highDefinition = frame.width >= smallestHighDefinition.width ||
                                 frame.height >= smallestHighDefinition.height;
     return highDefinition ? SWS_CS_ITU709 : SWS_CS_ITU601;
+}
+
+bool isRgb(int format)
+{
+    return av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format))->flags & AV_PIX_FMT_FLAG_RGB;
 }
 
 bool hasFullRange(const AVFrame& frame)
@@ -49,11 +56,6 @@ void PixelConverter::Release::operator()(SwsContext* context) const
     sws_freeContext(context);
 }
 
-PixelConverter::PixelConverter(Precision precision, int threads)
-    : precision(precision), threads(threads)
-{
-}
-
 void PixelConverter::convert(const AVFrame& source, AVFrame& target)
 {
     const Side from(source);
@@ -63,9 +65,18 @@ void PixelConverter::convert(const AVFrame& source, AVFrame& target)
     checked(sws_scale_frame(context.get(), &target, &source));
 }
 
+// Most footage at its own size. The library converts that ten times as fast when it need not round
+// exactly, and within two levels; elsewhere the same licence would tint white and grey.
+bool PixelConverter::hasShortcut(const Side& source, const Side& target)
+{
+    const bool common = source.format == AV_PIX_FMT_YUV420P || source.format == AV_PIX_FMT_YUVJ420P;
+    return common && source.size == target.size && source.size.height % 2 == 0;
+}
+
 void PixelConverter::prepare(const Side& source, const Side& target)
 {
-    constexpr int exactFlags = SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
+    const bool shortcut = hasShortcut(source, target);
+    const bool worthThreads = !shortcut && target.size.height >= fewestSharedRows;
     const std::pair<const char*, int> options[] = {
         {"srcw", source.size.width},
         {"srch", source.size.height},
@@ -75,15 +86,16 @@ void PixelConverter::prepare(const Side& source, const Side& target)
         {"dsth", target.size.height},
         {"dst_format", target.format},
         {"dst_range", target.fullRange},
-        {"sws_flags", SWS_BICUBIC | (precision == Precision::exact ? exactFlags : 0)},
-        {"threads", threads}};
+        {"sws_flags", SWS_BICUBIC | (shortcut ? 0 : SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT)},
+        {"threads", worthThreads ? sharingThreads : 1}};
 
     std::unique_ptr<SwsContext, Release> made(allocated(sws_alloc_context()));
     for (const auto& [name, value] : options)
         checked(av_opt_set_int(made.get(), name, value, 0));
     checked(sws_init_context(made.get(), nullptr, nullptr));
-    sws_setColorspaceDetails(made.get(), sws_getCoefficients(source.matrix), source.fullRange,
-                             sws_getCoefficients(target.matrix), target.fullRange,
+    // Even RGB is scaled as YUV, so the way there and the way back must use the same matrix.
+    const int* matrix = sws_getCoefficients(isRgb(target.format) ? source.matrix : target.matrix);
+    sws_setColorspaceDetails(made.get(), matrix, source.fullRange, matrix, target.fullRange,
                              neutralBrightness, neutralFactor, neutralFactor);
     context = std::move(made);
     preparedSource = source;

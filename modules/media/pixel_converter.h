@@ -5,16 +5,9 @@
 struct SwsContext;
 
 // Scales pictures and changes their pixel format, with the matrix and range that the frames name.
+// At least one of the two is RGB.
 class PixelConverter {
 public:
-    enum class Precision {
-        exact,
-        // Several times faster for a picture that keeps its size, and a level or two off.
-        fast
-    };
-
-    explicit PixelConverter(Precision precision, int threads = 1);
-
     void convert(const AVFrame& source, AVFrame& target);
 
 private:
@@ -32,10 +25,9 @@ private:
         void operator()(SwsContext* context) const;
     };
 
+    static bool hasShortcut(const Side& source, const Side& target);
     void prepare(const Side& source, const Side& target);
 
-    Precision precision;
-    int threads;
     Side preparedSource;
     Side preparedTarget;
     std::unique_ptr<SwsContext, Release> context;

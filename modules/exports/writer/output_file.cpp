@@ -34,7 +34,8 @@ std::string withExtension(const std::string& name, const std::string& extension)
 {
     const fs::path path(name);
     std::error_code error;
-    if (!path.has_filename() || path.has_extension() || fs::is_directory(path, error))
+    const bool isNoFile = fs::exists(path, error) && !fs::is_regular_file(path, error);
+    if (!path.has_filename() || path.has_extension() || isNoFile)
         return name;
     const std::string longer = name + extension;
     return fs::exists(fs::symlink_status(longer, error)) ? name : longer;

@@ -14,6 +14,7 @@ constexpr int trueColorDepth = 24;
 // Its blocks differ in length, but are multiples of this.
 constexpr int vorbisBlockUnit = 64;
 constexpr double oneMs = 0.001;
+constexpr double coarsestTick = 0.01; // a GIF's
 constexpr double negligible = 1e-6;
 // Sound that starts or ends this little outside the pictures is a codec's padding.
 constexpr double soundLeadSeconds = 0.5;
@@ -59,7 +60,7 @@ double roundingOf(const AVStream& stream)
     const double tick = av_q2d(stream.time_base);
     const double ticksPerFrame = 1 / (frameRateOf(stream) * tick);
     const bool exact = std::abs(ticksPerFrame - std::round(ticksPerFrame)) < negligible;
-    return exact ? 0 : std::min(tick / 2, oneMs);
+    return exact ? 0 : std::min(tick, coarsestTick) / 2;
 }
 
 // A rounded end must not cost the clip its last frame.

@@ -24,8 +24,8 @@ private:
     FramePtr scaleTranslucent(const AVFrame& frame, PictureSize size);
     FramePtr turnUpright(FramePtr stored, const Geometry& geometry);
 
-    PixelConverter unpacker{PixelConverter::Precision::exact};
-    PixelConverter scaler{PixelConverter::Precision::fast};
+    PixelConverter unpacker;
+    PixelConverter scaler;
     PicturePool unpackedPictures;
     PicturePool scaledPictures;
     PicturePool turnedPictures;

@@ -34,6 +34,10 @@ public:
     bool wantsFrames() const { return decoder.has_value(); }
     int packets() const { return packetCount; }
     bool declaresLength() const { return !found.stream || found.stream->duration > 0; }
+    void endNoSoonerThan(const Watcher& other)
+    {
+        found.span.end = std::max(found.span.end, other.found.span.end);
+    }
 
     void watch(const AVPacket& packet)
     {
@@ -63,8 +67,13 @@ private:
     void noteEnd(const AVPacket& packet)
     {
         const AVStream& stream = *found.stream;
-        const int64_t ticks = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-        const double time = ticks != AV_NOPTS_VALUE ? secondsOf(ticks, stream) : found.span.end;
+        if (packetCount == 1 && packet.pts != AV_NOPTS_VALUE && packet.dts != AV_NOPTS_VALUE)
+            showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
+        double time = found.span.end;
+        if (packet.pts != AV_NOPTS_VALUE)
+            time = secondsOf(packet.pts, stream);
+        else if (packet.dts != AV_NOPTS_VALUE)
+            time = secondsOf(packet.dts, stream) + showingDelay;
         found.span.end = std::max(found.span.end, time + durationOf(packet, stream));
     }
 
@@ -84,6 +93,8 @@ private:
     std::optional<Decoder> decoder;
     StreamSurvey found;
     int packetCount = 0;
+    // From decoding to showing, for streams in which only some packets tell both times.
+    double showingDelay = 0;
 };
 
 // Reads packets for the watchers for as long as `goOn` says so; false when the file ended first.
@@ -100,18 +111,29 @@ bool readWhile(Container& container, Watcher& video, Watcher& sound, Condition g
     return true;
 }
 
-bool isLengthGuessed(const AVFormatContext& format)
-{
-    return format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-}
-
 // Where no length is known at all, the whole file has to be read.
-void skipToTail(Container& container, const AVStream& stream)
+bool skipToTail(Container& container, const AVStream& stream)
 {
     const AVFormatContext& format = container.format();
-    const double tail = static_cast<double>(format.duration) / AV_TIME_BASE - tailSeconds;
-    if (container.canSeek() && !isLengthGuessed(format) && tail > tailSeconds)
-        container.seek(stream, tail);
+    const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
+    if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
+        format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
+        return false;
+    const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
+    return container.seek(stream, start + length - tailSeconds);
+}
+
+void measureEnds(Container& container, const AVStream& guide, Watcher& video, Watcher& sound)
+{
+    const bool skipped = skipToTail(container, guide);
+    const int videoPackets = video.packets();
+    const int soundPackets = sound.packets();
+    readWhile(container, video, sound, [](int) { return true; });
+    // A stream that is missing from the tail has ended somewhere in the part that was skipped.
+    if (skipped && video.packets() == videoPackets)
+        video.endNoSoonerThan(sound);
+    if (skipped && sound.packets() == soundPackets)
+        sound.endNoSoonerThan(video);
 }
 
 } // namespace
@@ -134,13 +156,12 @@ Survey survey(Container& container)
     video.stopDecoding();
     sound.stopDecoding();
 
-    const bool declared =
-        container.describedByHeader() ||
-        (video.declaresLength() && sound.declaresLength() && !isLengthGuessed(container.format()));
-    if (goesOn && !declared && !container.holdsOnePicture()) {
-        skipToTail(container, videoStream ? *videoStream : *soundStream);
-        readWhile(container, video, sound, [](int) { return true; });
-    }
+    const bool estimated =
+        container.format().duration_estimation_method != AVFMT_DURATION_FROM_STREAM;
+    const bool declared = container.describedByHeader() ||
+                          (!estimated && video.declaresLength() && sound.declaresLength());
+    if (goesOn && !declared && !container.holdsOnePicture())
+        measureEnds(container, videoStream ? *videoStream : *soundStream, video, sound);
     const bool onePicture = container.holdsOnePicture() || (decodesVideo && video.packets() == 1);
     return {video.result(declared), sound.result(declared), onePicture};
 }

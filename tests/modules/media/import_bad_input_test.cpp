@@ -1,0 +1,88 @@
+// ImpKorva.dll: names and files that are not what they should be.
+
+#include "modules/media/clip.h"
+#include "support/home.h"
+#include "support/media.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sys/stat.h>
+
+TEST(ImportBadInput, OnlyRegularMediaFilesOpen)
+{
+    ffmpeg(numberedFrames("25", 0.4) + "film.ts");
+    ffmpeg("-i film.ts -frames:v 2 frame%d.png");
+    writeTestFile("list.ffconcat", "ffconcat version 1.0\nfile film.ts\n");
+    writeTestFile("disguised.mp4", "ffconcat version 1.0\nfile film.ts\n");
+    writeTestFile("list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                               "#EXTINF:0.4,\nfilm.ts\n#EXT-X-ENDLIST\n");
+    writeTestFile("notes.txt", std::string(4000, 'a'));
+    writeTestFile("text.png", "no picture");
+    writeTestFile("text.mp3", "no sound");
+    writeTestFile("words.srt", "1\n00:00:00,000 --> 00:00:01,000\nHello\n");
+    writeTestFile("empty.mp4", "");
+    ASSERT_EQ(mkfifo("pipe.ts", 0600), 0);
+
+    for (const char* name :
+         {"", " ", "missing.mp4", "imports", "pipe.ts", "/dev/zero", "file:film.ts",
+          "concat:film.ts|film.ts", "frame%d.png", "list.ffconcat", "disguised.mp4", "list.m3u8",
+          "notes.txt", "text.png", "text.mp3", "words.srt", "empty.mp4", "imports/ImpKorva.dll"}) {
+        const Clip clip(name);
+        EXPECT_FALSE(clip.opened) << name;
+        EXPECT_EQ(clip.info.fileWord, 0) << name;
+    }
+}
+
+TEST(ImportBadInput, ANameThatLooksLikeMoreIsJustAName)
+{
+    ffmpeg(numberedFrames("25", 0.4) + "frame%d.tga");
+    for (const char* name : {"frame%d.tga", "http:frame.tga", "fr*me?.tga"}) {
+        std::filesystem::copy_file("frame8.tga", name);
+        Clip clip(name);
+        ASSERT_TRUE(clip.opened) << name;
+        EXPECT_EQ(clip.numberAt(0), 7) << name;
+    }
+}
+
+TEST(ImportBadInput, ADamagedFileGivesThePicturesItHas)
+{
+    for (const std::string file : {"film.mp4", "film.mkv", "film.ts"}) {
+        SCOPED_TRACE(file);
+        ffmpeg(numberedFrames("25", 8) + clicks(8000, 8) +
+               "-c:v libx264 -g 10 -c:a aac -movflags faststart " + file);
+        const Bytes whole = readFile(file).value();
+
+        writeTestFile("short" + file, Bytes(whole.begin(), whole.begin() + whole.size() * 2 / 3));
+        Clip cutShort("short" + file);
+        const int last = cutShort.numberAt(7900);
+        EXPECT_TRUE(last > 25 && last < 190) << last;
+        EXPECT_EQ(cutShort.numberAt(400), 10);
+        cutShort.seekSound(7000);
+        EXPECT_EQ(cutShort.sound(500, 8000), Samples(4000));
+
+        Bytes holed = whole;
+        std::generate_n(holed.begin() + whole.size() * 6 / 10, whole.size() / 20, std::mt19937(1));
+        writeTestFile("holed" + file, holed);
+        Clip damaged("holed" + file);
+        for (int frame = 0; frame < 200; ++frame) {
+            damaged.numberAt(frame * 40);
+            ASSERT_EQ(damaged.sound(40, 8000).size(), 320u);
+        }
+        EXPECT_EQ(damaged.numberAt(400), 10);
+        EXPECT_EQ(damaged.numberAt(7800), 195);
+    }
+}
+
+TEST(ImportBadInput, AFileThatHasGoneIsBlankAndSilentUntilItIsBack)
+{
+    ffmpeg(numberedFrames("25", 1) + clicks(8000, 1) + "film.mp4");
+    Clip clip("film.mp4");
+    std::filesystem::rename("film.mp4", "away.mp4");
+    EXPECT_EQ(colorAt(clip.picture(), 0, 0), (SQColor{255, 255, 255}));
+    EXPECT_EQ(clip.sound(500, 8000), Samples(4000));
+    std::filesystem::rename("away.mp4", "film.mp4");
+    EXPECT_EQ(clip.numberAt(200), 5);
+    EXPECT_NE(clip.sound(500, 8000), Samples(4000));
+}

@@ -1,0 +1,104 @@
+// ImpKorva.dll: sound.
+
+#include "modules/media/clip.h"
+#include "support/media.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* noise = "-f lavfi -i anoisesrc=r=44100:d=3:a=0.5:seed=1 ";
+
+int loudest(const Samples& samples)
+{
+    const auto level = [](int sample) { return std::abs(sample); };
+    return static_cast<int>(std::ranges::max_element(samples, {}, level) - samples.begin());
+}
+
+Samples part(const Samples& samples, int first, std::size_t count)
+{
+    return {samples.begin() + first, samples.begin() + first + count};
+}
+
+} // namespace
+
+TEST(ImportSound, SeeksLandOnTheSampleThatBelongsToThePicture)
+{
+    const std::string film = numberedFrames("30", 4) + clicks(44100, 4);
+    const std::pair<std::string, std::string> cases[] = {
+        {"aac.mp4", film},
+        {"lateStart.ts", film + "-c:v libx264 -c:a aac -output_ts_offset 77.7"},
+        {"roundedTimes.mkv", film + "-g 30 -c:a pcm_s16le"},
+        {"vorbis.mkv", film + "-g 30 -c:a libvorbis"},
+        {"delayedPictures.avi", film + "-c:v libx264 -c:a pcm_s16le"},
+        {"song.mp3", clicks(44100, 4)},
+        {"song.ogg", clicks(44100, 4)},
+        {"song.flac", clicks(44100, 4)}};
+    for (const auto& [file, arguments] : cases) {
+        ffmpeg(arguments + " " + file);
+        Clip clip(file);
+        for (const int half : {5, 0, 7, 3, 1, 6}) {
+            clip.seekSound(half * 500 + 170);
+            EXPECT_EQ(loudest(clip.sound(200, 44100)), 80 * 441 / 10) << file << ", " << half;
+        }
+    }
+}
+
+TEST(ImportSound, ThatStartsAfterThePicturesStaysInItsPlace)
+{
+    ffmpeg(numberedFrames("25", 2) + "-itsoffset 0.6 " + clicks(8000, 1) + "-c:a flac late.mkv");
+    Clip clip("late.mkv");
+    EXPECT_EQ(clip.sound(600, 8000), Samples(4800));
+    EXPECT_EQ(loudest(clip.sound(400, 8000)), 2000);
+}
+
+TEST(ImportSound, RequestsJoinWithoutAGapAndEndInSilence)
+{
+    ffmpeg(std::string(noise) + "-ac 2 noise.wav");
+    Samples expected = decodeSamples("noise.wav");
+    Clip clip("noise.wav");
+    Samples joined;
+    for (int request = 0; request < 100; ++request)
+        std::ranges::copy(clip.sound(33, 44100, 2), std::back_inserter(joined));
+    expected.resize(2 * 3300 * 441 / 10);
+    EXPECT_TRUE(joined == expected);
+
+    clip.seekSound(60'000);
+    EXPECT_EQ(clip.soundBytes(10, 8000, 8, 1), Bytes(80, 128));
+}
+
+TEST(ImportSound, AtAnotherRateIsTheSameWhetherPlayedOrSought)
+{
+    ffmpeg(std::string(noise) + "noise.wav");
+    ffmpeg(clicks(44100, 1) + "clicks.wav");
+    Clip clip("noise.wav");
+    for (const int rate : {48000, 8000, 99000, 997, 10}) {
+        clip.seekSound(0);
+        const Samples played = clip.sound(3000, rate);
+        ASSERT_EQ(played.size(), 3u * rate);
+        clip.seekSound(1237);
+        const Samples sought = clip.sound(500, rate);
+        EXPECT_TRUE(sought == part(played, 1237 * rate / 1000, sought.size())) << rate;
+    }
+    EXPECT_EQ(loudest(Clip("clicks.wav").sound(400, 48000)), 12000);
+}
+
+TEST(ImportSound, ChannelsAreMixedToThoseAskedFor)
+{
+    const auto firstOf = [](const std::string& levels, int channels) {
+        ffmpeg("-f lavfi -i \"aevalsrc=" + levels + ":s=8000:d=0.1\" mix.wav");
+        return part(Clip("mix.wav").sound(10, 8000, channels), 0, channels);
+    };
+    EXPECT_EQ(firstOf("0.25", 2), (Samples{8192, 8192}));
+    EXPECT_EQ(firstOf("0.5|0.25", 1), Samples{12288});
+
+    const Samples centre = firstOf("0|0|0.5|0|0|0:c=5.1", 2);
+    EXPECT_GT(centre[0], 4000);
+    EXPECT_EQ(centre[0], centre[1]);
+    const Samples backLeft = firstOf("0|0|0|0|0.5|0:c=5.1", 2);
+    EXPECT_GT(backLeft[0], 4000);
+    EXPECT_EQ(backLeft[1], 0);
+    EXPECT_NEAR(firstOf("0.75|0.75|0.75|0.75|0.75|0.75:c=5.1", 2)[0], 24576, 2);
+}
