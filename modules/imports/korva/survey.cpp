@@ -67,13 +67,15 @@ private:
     void noteEnd(const AVPacket& packet)
     {
         const AVStream& stream = *found.stream;
-        if (packetCount == 1 && packet.pts != AV_NOPTS_VALUE && packet.dts != AV_NOPTS_VALUE)
+        const bool hasPts = packet.pts != AV_NOPTS_VALUE;
+        const bool hasDts = packet.dts != AV_NOPTS_VALUE;
+        if (packetCount == 1 && hasPts && hasDts)
             showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
-        double time = found.span.end;
-        if (packet.pts != AV_NOPTS_VALUE)
+        double time = hasPts || hasDts ? -forEver : found.span.end;
+        if (hasPts)
             time = secondsOf(packet.pts, stream);
-        else if (packet.dts != AV_NOPTS_VALUE)
-            time = secondsOf(packet.dts, stream) + showingDelay;
+        if (hasDts)
+            time = std::max(time, secondsOf(packet.dts, stream) + showingDelay);
         found.span.end = std::max(found.span.end, time + durationOf(packet, stream));
     }
 
