@@ -62,7 +62,7 @@ QWidget* makeTimeGroup(int id, TimeRow first, TimeRow second)
 SQClipPropertiesDialog::SQClipPropertiesDialog(QWidget* owner, SQClip editedClip,
                                                SQTrackSet& videoSet, SQTrackSet& audioSet)
     : SQDialog(Id::dialog, owner), clip(std::move(editedClip)),
-      placement({clip->start, clip->inPoint, clip->length}),
+      times(*clip),
       nameField(withId(Id::name, new QLineEdit(QString::fromStdString(clip->name)))),
       startField(new SQTimecodeField(Id::start)), endText(makeValueLabel(Id::end)),
       inField(new SQTimecodeField(Id::in)), outField(new SQTimecodeField(Id::out)),
@@ -92,8 +92,8 @@ bool SQClipPropertiesDialog::handleClose()
         return true;
     const SQWorkerHold hold;
     clip->name = nameField->text().toStdString();
-    if (placement) {
-        placeClip(*placement);
+    if (times) {
+        placeClip(*times);
         clip->locked = lockBox->isChecked();
     }
     clip->needsDrawing = true;
@@ -135,12 +135,13 @@ void SQClipPropertiesDialog::checkTimes()
     const SQTimecode start = startField->value();
     const SQTimecode in = inField->value();
     const SQTimecode out = outField->value();
+    const SQTimecode end = start + (out - in);
     if (in > out || out > clip->module->maxLength) {
         refuseTimes(badRangeText);
-    } else if (!isFree(start, start + (out - in))) {
+    } else if (!isFree(start, end)) {
         refuseTimes(collisionText);
     } else {
-        placement = {start, in, out - in};
+        times = {.start = start, .end = end, .inPoint = in, .length = out - in};
         showEnd();
     }
 }
@@ -155,25 +156,23 @@ bool SQClipPropertiesDialog::isFree(SQTimecode from, SQTimecode to) const
 void SQClipPropertiesDialog::showEnd()
 {
     endText->setPalette({});
-    endText->setText(QString::fromStdString((placement->start + placement->length).toText()));
+    endText->setText(QString::fromStdString(times->end.toText()));
 }
 
 void SQClipPropertiesDialog::refuseTimes(int reasonText)
 {
-    placement.reset();
+    times.reset();
     QPalette warning;
     warning.setColor(QPalette::WindowText, refusalColor);
     endText->setPalette(warning);
     endText->setText(text(reasonText));
 }
 
-void SQClipPropertiesDialog::placeClip(const Placement& place)
+void SQClipPropertiesDialog::placeClip(const SQClipTimes& newTimes)
 {
     for (SQTrack* track : tracks)
         track->remove(*clip);
-    clip->inPoint = place.inPoint;
-    clip->length = place.length;
-    clip->moveTo(place.start);
+    static_cast<SQClipTimes&>(*clip) = newTimes;
     for (SQTrack* track : tracks)
         track->insertSorted(clip);
 }

@@ -21,22 +21,16 @@ protected:
     bool handleClose() override;
 
 private:
-    struct Placement {
-        SQTimecode start;
-        SQTimecode inPoint;
-        SQTimecode length;
-    };
-
     QLayout* makeTimeGroups();
     void checkTimes();
     bool isFree(SQTimecode from, SQTimecode to) const;
     void showEnd();
     void refuseTimes(int reasonText);
-    void placeClip(const Placement& place);
+    void placeClip(const SQClipTimes& newTimes);
 
     const SQClip clip;
     std::vector<SQTrack*> tracks;       // those that hold the clip
-    std::optional<Placement> placement; // none while the times are invalid
+    std::optional<SQClipTimes> times; // none while the fields hold invalid ones
 
     QLineEdit* nameField;
     SQTimecodeField* startField;

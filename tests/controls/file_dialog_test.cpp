@@ -1,0 +1,101 @@
+#include "controls/file_dialog.h"
+#include "core/texts.h"
+#include "support/gui.h"
+#include "support/home.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest/qtestkeyboard.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit& nameField(QWidget& dialog)
+{
+    return *dialog.findChild<QLineEdit*>("fileNameEdit");
+}
+
+void enterName(QWidget& dialog, const std::string& name)
+{
+    nameField(dialog).selectAll();
+    QTest::keyClicks(&nameField(dialog), QString::fromStdString(name));
+    pressKey(nameField(dialog), Qt::Key_Return);
+}
+
+QStringList listedNames(QWidget& dialog)
+{
+    const auto& view = *dialog.findChild<QListView*>("listView");
+    QStringList names;
+    for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row)
+        names << view.model()->index(row, 0, view.rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+WhenShown answering(QMessageBox::StandardButton answer)
+{
+    return {Text::messageTitle, [answer](QWidget& box) {
+                pressKey(*dynamic_cast<QMessageBox&>(box).button(answer), Qt::Key_Space);
+            }};
+}
+
+const SQFileDialog fileDialog(nullptr);
+
+} // namespace
+
+TEST(FileDialog, ListsAFolderByItsMaskIgnoringCase)
+{
+    for (const char* name : {"films/a.kpf", "films/B.KPF", "films/c.txt"})
+        writeTestFile(name, "x");
+    const WhenShown steps(SQFileDialog::id, [](QWidget& dialog) {
+        EXPECT_TRUE(waitUntil([&] { return listedNames(dialog) == QStringList{"B.KPF", "a.kpf"}; }));
+        enterName(dialog, "B.KPF");
+    });
+    EXPECT_EQ(fileDialog.open(absolutePath("films/*.kpf")), absolutePath("films/B.KPF"));
+}
+
+TEST(FileDialog, StartsAtHomeWithoutAFolderAndGivesNothingWhenCancelled)
+{
+    const WhenShown steps(SQFileDialog::id, [](QWidget& dialog) {
+        EXPECT_EQ(dynamic_cast<QFileDialog&>(dialog).directory(), QDir::home());
+        EXPECT_EQ(nameField(dialog).text(), "film.mp4");
+        pressKey(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(fileDialog.save("film.mp4", SQFileDialog::Replacing::askFirst));
+}
+
+TEST(FileDialog, TakesSeveralFilesButRefusesOneTooLongToStore)
+{
+    const std::string folder = std::string(200, 'd') + '/';
+    const std::string longName(100, 'n');
+    for (const std::string& name : {std::string("a"), std::string("b"), longName})
+        writeTestFile(folder + name, "x");
+    const WhenShown notice = answering(QMessageBox::Ok);
+    const WhenShown steps(SQFileDialog::id, [&](QWidget& dialog) {
+        enterName(dialog, "\"a\" \"" + longName + "\" \"b\"");
+    });
+    EXPECT_EQ(fileDialog.openSeveral(absolutePath(folder)),
+              (std::vector{absolutePath(folder + "a"), absolutePath(folder + "b")}));
+}
+
+TEST(FileDialog, AsksBeforeReplacingUnlessTheCallerDoes)
+{
+    const std::string taken = absolutePath("taken.kpf");
+    writeTestFile(taken, "x");
+    {
+        const WhenShown steps(SQFileDialog::id, [&](QWidget& dialog) {
+            for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+                EXPECT_TRUE(dialog.isVisible());
+                const WhenShown question = answering(answer);
+                enterName(dialog, taken);
+            }
+        });
+        EXPECT_EQ(fileDialog.save({}, SQFileDialog::Replacing::askFirst), taken);
+    }
+    const WhenShown steps(SQFileDialog::id,
+                          [](QWidget& dialog) { pressKey(nameField(dialog), Qt::Key_Return); });
+    EXPECT_EQ(fileDialog.save(taken, SQFileDialog::Replacing::callerAsks), taken);
+}
