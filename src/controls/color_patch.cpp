@@ -39,7 +39,7 @@ void SQColorPatch::paintEvent(QPaintEvent*)
 {
     QImage face(size(), QImage::Format_RGB32);
     face.fill(toQColor(shown));
-    SQPainter(face).drawInnerBevel(face.rect(), Bevel::sunken);
+    SQPainter(face).drawOuterBevel(face.rect(), Bevel::sunken); // its edges show on white too
 
     QPainter painter(this);
     if (!isEnabled())

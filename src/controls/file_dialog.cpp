@@ -49,7 +49,7 @@ public:
         if (exec() != Accepted)
             return {};
         std::vector<std::string> paths;
-        for (const QString& file : selectedFiles()) {
+        for (const QString& file : chosen) {
             std::string path = QDir::cleanPath(directory().absoluteFilePath(file)).toStdString();
             if (path.size() > SQFileDialog::longestPath)
                 showNotice(parentWidget(), text(Text::pathTooLong).arg(file));
@@ -70,7 +70,8 @@ public:
 private:
     void done(int result) override
     {
-        if (result != Accepted || mayTake(selectedFiles().value(0)))
+        chosen = selectedFiles(); // now, because Qt rewrites the typed name behind a question
+        if (result != Accepted || mayTake(chosen.value(0)))
             QFileDialog::done(result);
     }
 
@@ -79,6 +80,8 @@ private:
         return !asksBeforeReplacing || !QFileInfo::exists(file) ||
                askYesOrNo(this, text(Text::replaceFileQuestion).arg(file));
     }
+
+    QStringList chosen;
 };
 
 } // namespace

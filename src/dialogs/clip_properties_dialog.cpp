@@ -61,8 +61,7 @@ QWidget* makeTimeGroup(int id, TimeRow first, TimeRow second)
 
 SQClipPropertiesDialog::SQClipPropertiesDialog(QWidget* owner, SQClip editedClip,
                                                SQTrackSet& videoSet, SQTrackSet& audioSet)
-    : SQDialog(Id::dialog, owner), clip(std::move(editedClip)),
-      times(*clip),
+    : SQDialog(Id::dialog, owner), clip(std::move(editedClip)), times(*clip),
       nameField(withId(Id::name, new QLineEdit(QString::fromStdString(clip->name)))),
       startField(new SQTimecodeField(Id::start)), endText(makeValueLabel(Id::end)),
       inField(new SQTimecodeField(Id::in)), outField(new SQTimecodeField(Id::out)),

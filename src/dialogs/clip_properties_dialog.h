@@ -29,7 +29,7 @@ private:
     void placeClip(const SQClipTimes& newTimes);
 
     const SQClip clip;
-    std::vector<SQTrack*> tracks;       // those that hold the clip
+    std::vector<SQTrack*> tracks;     // those that hold the clip
     std::optional<SQClipTimes> times; // none while the fields hold invalid ones
 
     QLineEdit* nameField;

@@ -50,8 +50,8 @@ void release(SQSpinField& field, Arrow arrow)
 TEST(NumberField, ReadsAsMuchAsFormsANumberWithinItsRange)
 {
     Shown shown(new SQNumberField(1, -40, 300, 11));
-    const std::pair<QString, int> cases[] = {{"25", 25},  {"12x4", 12},   {"abc", 0},
-                                             {"", 0},     {"-7", -7},     {"-99", -40},
+    const std::pair<QString, int> cases[] = {{"25", 25},  {"12x4", 12},        {"abc", 0},
+                                             {"", 0},     {"-7", -7},          {"-99", -40},
                                              {"010", 10}, {"99999999999", 300}};
     for (const auto& [typed, value] : cases) {
         typeInto(shown.window, 1, typed);

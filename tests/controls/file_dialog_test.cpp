@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest/qtestkeyboard.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,8 +19,10 @@ QLineEdit& nameField(QWidget& dialog)
 
 void enterName(QWidget& dialog, const std::string& name)
 {
-    nameField(dialog).selectAll();
-    QTest::keyClicks(&nameField(dialog), QString::fromStdString(name));
+    // Qt replaces the text of a name field that does not have the keyboard.
+    dialog.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return nameField(dialog).hasFocus(); }));
+    nameField(dialog).setText(QString::fromStdString(name));
     pressKey(nameField(dialog), Qt::Key_Return);
 }
 
@@ -51,7 +52,9 @@ TEST(FileDialog, ListsAFolderByItsMaskIgnoringCase)
     for (const char* name : {"films/a.kpf", "films/B.KPF", "films/c.txt"})
         writeTestFile(name, "x");
     const WhenShown steps(SQFileDialog::id, [](QWidget& dialog) {
-        EXPECT_TRUE(waitUntil([&] { return listedNames(dialog) == QStringList{"B.KPF", "a.kpf"}; }));
+        EXPECT_TRUE(waitUntil([&] {
+            return listedNames(dialog) == QStringList{"B.KPF", "a.kpf"};
+        }));
         enterName(dialog, "B.KPF");
     });
     EXPECT_EQ(fileDialog.open(absolutePath("films/*.kpf")), absolutePath("films/B.KPF"));

@@ -22,12 +22,10 @@ QImage blank(int width, int height)
 // One letter a pixel.
 Rows rowsOf(const QImage& image)
 {
-    const std::map<QRgb, char> letters = {{Colors::red.pixel(), '.'},
-                                          {Colors::black.pixel(), 'K'},
-                                          {Colors::white.pixel(), 'W'},
-                                          {Colors::darkGrey.pixel(), 'D'},
-                                          {Colors::paleGrey.pixel(), 'P'},
-                                          {Colors::cyan.pixel(), 'C'}};
+    const std::map<QRgb, char> letters = {
+        {Colors::red.pixel(), '.'},      {Colors::black.pixel(), 'K'},
+        {Colors::white.pixel(), 'W'},    {Colors::darkGrey.pixel(), 'D'},
+        {Colors::paleGrey.pixel(), 'P'}, {Colors::cyan.pixel(), 'C'}};
     Rows rows(image.height());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

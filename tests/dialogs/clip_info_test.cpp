@@ -1,6 +1,7 @@
 #include "dialogs/clip_info_window.h"
 #include "platform/resources.h"
 #include "platform/window_id.h"
+#include "plugins/import_module.h"
 #include "plugins/module_factory.h"
 #include "support/gui.h"
 #include "support/home.h"
@@ -66,10 +67,12 @@ TEST(ClipInfo, MediaClipsShowTheFormatOfWhatTheyHave)
                                   {length, "0:00:01.10"}});
 
     ffmpeg("-f lavfi -i sine=d=1:r=44100 -ac 2 tone.wav");
-    expectAmong(factsOf(*timeline.makeClip("tone.wav")), {{width, "absent"},
-                                                          {sampleRate, "44100 Hz"},
-                                                          {sampleSize, "16 Bit"},
-                                                          {channels, "Stereo"}});
+    const SQClip sound = timeline.makeClip("tone.wav");
+    sound->moduleAs<SQImportModule>()->info.anyFormat = 0; // as from a plug-in that cannot convert
+    expectAmong(factsOf(*sound), {{width, "absent"},
+                                  {sampleRate, "44100 Hz"},
+                                  {sampleSize, "16 Bit"},
+                                  {channels, "Stereo"}});
 }
 
 TEST(ClipInfo, GeneratedClipsShowDashesForWhatIsFree)

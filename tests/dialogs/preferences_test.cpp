@@ -124,8 +124,10 @@ TEST(Preferences, ImportListOffersThePluginsThatOpenFiles)
 {
     // It has the name of the library that it is a copy of.
     std::filesystem::copy_file("imports/ImpKorva.dll", "imports/ImpZwin.dll");
-    const SQModuleList modules = {{"imports\\ImpKorva.dll", 0}, {"imports\\impvarel.dll", 0},
-                                  {"imports\\ImpGone.dll", 0},  {"imports\\ImpZwin.dll", 0},
+    const SQModuleList modules = {{"imports\\ImpKorva.dll", 0},
+                                  {"imports\\impvarel.dll", 0},
+                                  {"imports\\ImpGone.dll", 0},
+                                  {"imports\\ImpZwin.dll", 0},
                                   {"exports\\ExpGif.dll", 1}};
     scanPlugins();
     SQPreferencesDialog dialog(nullptr, newProjectSettings(), modules);

@@ -115,10 +115,10 @@ TEST(Profiles, DamagedFileGivesItsCompleteRecords)
         std::int32_t count;
         int bytesCut;
         Names names;
-    } cases[] = {{2, 0, {"A 100", "B 200"}},  {1, 0, {"A 100"}},
-                 {-1, 0, {"A 100", "B 200"}}, {INT32_MAX, 0, {"A 100", "B 200"}},
-                 {2, 1, {"A 100"}},           {2, 157, {"New Profile 320"}},
-                 {2, 314, {"New Profile 320"}}};
+    } cases[] = {
+        {2, 0, {"A 100", "B 200"}},         {1, 0, {"A 100"}}, {-1, 0, {"A 100", "B 200"}},
+        {INT32_MAX, 0, {"A 100", "B 200"}}, {2, 1, {"A 100"}}, {2, 157, {"New Profile 320"}},
+        {2, 314, {"New Profile 320"}}};
     for (const auto& [count, bytesCut, names] : cases) {
         writeFile(count, {profile("A", 100), profile("B", 200)}, bytesCut);
         EXPECT_EQ(stored(), names) << count << " records promised, " << bytesCut << " bytes cut";
