@@ -23,23 +23,23 @@ protected:
 
     void clickNode(const QString& name)
     {
-        const auto found =
-            tree.findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
+        const auto found = tree.findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive |
+                                                    Qt::MatchRecursive);
         if (found.empty())
             throw std::runtime_error("No node " + name.toStdString());
         tree.scrollToItem(found[0]);
         const QPoint point = tree.visualItemRect(found[0]).center();
-        sendMouse(*tree.viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(*tree.viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton,
+                  Qt::LeftButton);
         sendMouse(*tree.viewport(), QEvent::MouseButtonRelease, point, Qt::LeftButton, {});
     }
 
     // The title is the last thing to change.
     void choose(const QString& node)
     {
+        const QString title = browser.windowTitle();
         clickNode(node);
-        ASSERT_TRUE(waitUntil([&] {
-            return browser.windowTitle().contains(node + " ") || browser.windowTitle().endsWith(node);
-        }));
+        ASSERT_TRUE(waitUntil([&] { return browser.windowTitle() != title; }));
     }
 
     void openPage(BrowserPage page)

@@ -71,7 +71,8 @@ TEST_F(Browser, EveryPluginStandsInItsCategoryAndIsNamedWhenPointedAt)
 
         choose(each.node);
         EXPECT_EQ(browser.windowTitle(), "Module Browser - " + each.title);
-        EXPECT_EQ(item(0).file, std::ranges::find(each.list, each.code, &SQModuleListNode::word)->file);
+        EXPECT_EQ(item(0).file,
+                  std::ranges::find(each.list, each.code, &SQModuleListNode::word)->file);
     }
     EXPECT_FALSE(browser.isWorking());
 }
