@@ -109,8 +109,8 @@ void SQMainWindow::placeDragSet(const Placement& placement)
         clip->moveTo(clip->start + placement.start);
         if (clip->isTransition())
             clip->inPoint = SQTimecode(settings.wholeRate());
-        clip->selected = true;
         putIn(clip, *placement.track);
+        clip->selected = placement.track->contains(*clip); // else it went to the linked track alone
     }
 }
 

@@ -73,8 +73,12 @@ void SQMainWindow::buildMenuBar()
     loadMenu(Menu::bar, *withId(Menu::bar, menuBar()), *this);
     for (QAction* title : menuBar()->actions()) {
         watchMenu(*title->menu());
-        for (QAction* item : title->menu()->actions())
+        const QList<QAction*> items = title->menu()->actions();
+        for (QAction* item : items)
             menuItems[idOf(*item)] = item;
+        // So that the shortcuts work from these windows too.
+        viewer.addActions(items);
+        moduleBrowser.addActions(items);
     }
     menuItems.at(Item::browser)->setCheckable(true);
     menuItems.at(Item::viewer)->setCheckable(true);

@@ -38,7 +38,7 @@ TEST_F(Editing, InsertedClipsFollowThePointerUntilAClickPlacesThem)
     EXPECT_TRUE(isModified());
 
     insert(film, {"Vb", 0}); // runs into the first
-    EXPECT_EQ(timeline(), "Vb 0-29* 30-90* | Ab 0-29* 30-90*");
+    EXPECT_EQ(timeline(), "Vb 0-29* 30-90 | Ab 0-29* 30-90");
 
     pickUp(mute);
     clickAt({"Vb", 45});
@@ -46,7 +46,7 @@ TEST_F(Editing, InsertedClipsFollowThePointerUntilAClickPlacesThem)
     key(Qt::Key_Escape);
     EXPECT_EQ(window.dragState(), SQDragState::idle);
     chooseItem(Item::undo);
-    EXPECT_EQ(timeline(), "Vb 30-90* | Ab 30-90*");
+    EXPECT_EQ(timeline(), "Vb 30-90 | Ab 30-90");
 }
 
 TEST_F(Editing, TheViewerFollowsTheCursorAndEveryChangeBeneathIt)
@@ -103,15 +103,12 @@ TEST_F(Editing, MovingKeepsDistancesAndCrossesThePanes)
     EXPECT_EQ(window.dragState(), SQDragState::idle);
     release();
 
-    dragClip({"Va", 30}, {"A1", 60});
-    release();
-    EXPECT_EQ(timeline(), "V1 60-120* 150-210* | A1 60-120*");
-    dragClip({"V1", 60}, {"Vb", -20}); // into the label column
+    dragClip({"Va", 30}, {"Vb", -20}); // into the label column
     release();
     EXPECT_EQ(timeline(), "Vb 0-60* 90-150* | Ab 0-60*");
-    dragClip({"Vb", 0}, {"Va", 30}, Qt::ControlModifier);
+    dragClip({"Vb", 0}, {"Aa", 30}, Qt::ControlModifier);
     release();
-    EXPECT_EQ(timeline(), "Va 30-90* 120-180* | Vb 0-60 90-150 | Aa 30-90* | Ab 0-60");
+    EXPECT_EQ(timeline(), "Va 30-90* 120-180 | Vb 0-60 90-150 | Aa 30-90* | Ab 0-60");
 }
 
 TEST_F(Editing, ARefusedOrInterruptedMovePutsTheClipsBack)

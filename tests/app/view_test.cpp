@@ -3,6 +3,7 @@
 #include "support/media.h"
 
 #include <QScrollBar>
+#include <QtTest/qtestmouse.h>
 #include <gtest/gtest.h>
 
 TEST(Trim, FollowsThePointerUpToTheLimits)
@@ -52,6 +53,7 @@ TEST(View, KeysAndScrollBarStayWithinTheProject)
     const auto start = [&] { return editor.ruler.scale().visibleStart.frameCount(); };
     const auto cursor = [&] { return editor.ruler.cursor().frameCount(); };
     auto& bar = control<QScrollBar>(editor.window, 16504);
+    const auto clickBar = [&](int x) { QTest::mouseClick(&bar, Qt::LeftButton, {}, {x, 7}); };
 
     editor.key(Qt::Key_Left);
     editor.key(Qt::Key_Right);
@@ -60,9 +62,9 @@ TEST(View, KeysAndScrollBarStayWithinTheProject)
     editor.key(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(std::tuple(start(), cursor(), bar.value()), std::tuple(150, 150, 5));
 
-    pressKey(bar, Qt::Key_Right);
+    clickBar(bar.width() - 5); // its right arrow
     EXPECT_EQ(std::tuple(start(), cursor(), bar.value()), std::tuple(180, 150, 6));
-    pressKey(bar, Qt::Key_PageUp);
+    clickBar(25); // left of its thumb
     EXPECT_EQ(start(), 0);
 
     for (int page = 0; page < 15; ++page)

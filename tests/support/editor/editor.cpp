@@ -213,6 +213,10 @@ std::function<void(QWidget&)> chooseFile(const std::string& name)
 {
     return [path = absolutePath(name)](QWidget& dialog) {
         auto& field = *dialog.findChild<QLineEdit*>("fileNameEdit");
+        // Only with the focus does a typed name replace the one that the dialog started with.
+        dialog.activateWindow();
+        field.setFocus();
+        ASSERT_TRUE(waitUntil([&] { return field.hasFocus(); }));
         field.setText(QString::fromStdString(path));
         pressKey(field, Qt::Key_Return);
     };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+
+#include <functional>
+
+// A screen of its own with a window manager, on which the real executable is driven by the real
+// pointer and keyboard. Points are the screen's. What does not come about throws.
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+
+    // Both return when the time line is ready for input. A new project takes the first profile.
+    void startNewProject();
+    void startWithProject(const QString& file);
+
+    // Through the menu's shortcuts. The project must have no name yet, and no unsaved changes.
+    void saveAs(const std::string& name);
+    void quit();
+
+    // Through the pop-up menu and the file dialog; returns when the clip has been placed.
+    void insertMedia(const std::string& name, QPoint place);
+
+    // The inside of the window whose title matches, once it is shown, and once it has the focus.
+    QRect waitForWindow(const QString& titlePattern);
+    void waitForFocus(const QString& titlePattern);
+
+    // The middle of a row of the time line, counted from "Va" through both panes, at the zoom of
+    // one second and from time zero.
+    QPoint pointOn(int row, double seconds) const;
+
+    void moveTo(QPoint point);
+    void click(QPoint point, int button = 1);
+    void press(QPoint point);
+    void release();
+    void key(const QString& keys);
+    void type(const QString& text);
+
+    QImage screenshot();
+    void waitForScreen(const std::function<bool(const QImage&)>& condition);
+    void waitForColor(QPoint point, QRgb color);
+
+private:
+    void start(const QStringList& arguments);
+    void findTracks();
+    void enterFileName(const std::string& name);
+    void require(const std::function<bool()>& condition, const QString& what);
+    QByteArray run(const QString& command, const QStringList& arguments);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcess server;
+    QProcess windowManager;
+    QProcess program;
+    std::vector<int> rowMiddles;
+};
+
+namespace Row {
+enum : int { va = 0, fx, vb, v1, v2, v3, aa, ab };
+}
+
+constexpr QRgb trackBackground = 0xFFFFFFEE;
