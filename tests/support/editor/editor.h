@@ -59,6 +59,11 @@ public:
 
     void saveAs(const std::string& file);
 
+    bool isFullyDrawn() const
+    {
+        return video.trackSet.isFullyDrawn() && audio.trackSet.isFullyDrawn();
+    }
+
     // The colour in the middle of the viewer.
     QRgb viewerColor() const;
 
