@@ -111,12 +111,13 @@ std::vector<Row> rowsOf(const SQObject& clip)
         // A generator's file name may be one blank.
         const QString file = QString::fromStdString(import->sourceFile);
         rows.insert(rows.begin(), {{Id::file, shownIf(!file.trimmed().isEmpty(), file)}});
-        rows.push_back({textFact(Id::firstText, fieldText(import->info.firstText)),
-                        textFact(Id::secondText, fieldText(import->info.secondText))});
+        const SQImportInfo& info = import->mediaInfo();
+        rows.push_back({textFact(Id::firstText, fieldText(info.firstText)),
+                        textFact(Id::secondText, fieldText(info.secondText))});
         if (clip.hasVideo())
-            addPictureRows(import->info, rows);
+            addPictureRows(info, rows);
         if (clip.hasAudio())
-            addSoundRows(import->info, rows);
+            addSoundRows(info, rows);
     }
     rows.push_back({textFact(Id::start, clip.start.toText())});
     rows.push_back({textFact(Id::end, clip.end.toText())});

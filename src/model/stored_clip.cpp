@@ -61,8 +61,8 @@ void restoreEffects(SQObject& clip, const std::vector<SQEffectEntry>& entries)
 void tellSourceItsLength(const SQObject& clip)
 {
     auto* import = clip.moduleAs<SQImportModule>();
-    if (import && ((import->info.flags & SQ_MEDIA_STRETCHABLE) || import->isGenerator()))
-        import->info.lengthMs = static_cast<std::uint32_t>(clip.length.wholeMilliseconds());
+    if (import && ((import->mediaInfo().flags & SQ_MEDIA_STRETCHABLE) || import->isGenerator()))
+        import->setMediaLength(static_cast<std::uint32_t>(clip.length.wholeMilliseconds()));
 }
 
 } // namespace

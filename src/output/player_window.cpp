@@ -50,7 +50,7 @@ QAction* addCommand(QMenu& menu, SQCommandTarget& target, int command)
 
 SQPlayerWindow::SQPlayerWindow(QWidget* owner, SQImportModule& module, const std::string& title)
     : SQFrame(frame, owner),
-      pictureSize(module.hasVideo ? QSize(module.info.width, module.info.height) : QSize()),
+      pictureSize(module.hasVideo ? QSize(module.frameWidth(), module.frameHeight()) : QSize()),
       totalMs(module.defaultLength.wholeMilliseconds()),
       canvas(new SQSurface(picture, this, Qt::black)),
       playFace(new SQBitmapButton(*this, playButton)),

@@ -35,8 +35,8 @@ SQImportModule::SQImportModule(std::string pluginFile, Caches caches)
       caches(caches)
 {
     if (caches == Caches::with) {
-        openImageCache();
-        openDataCache();
+        imageCache.open();
+        dataCache.open();
     }
 }
 
@@ -91,8 +91,8 @@ bool SQImportModule::initialize()
     hasAudio = infoAtOpen.hasAudio;
     name = fileNamePart(sourceFile);
     if (caches == Caches::with && isGenerator()) {
-        closeImageCache();
-        closeDataCache();
+        imageCache.close();
+        dataCache.close();
     }
     const std::scoped_lock lock(*library);
     currentValues = library->startingValues(ValueForm::shortForm, localeString);

@@ -43,6 +43,9 @@ public:
     // What the plug-in said when it opened the file. Any thread may read it without a lock.
     const SQImportInfo& mediaInfo() const { return infoAtOpen; }
 
+    // For a source without a length of its own; counts from the next setProjectFormat().
+    void setMediaLength(std::uint32_t ms) { info.lengthMs = infoAtOpen.lengthMs = ms; }
+
     // The clip's values to edit, or null when the plug-in has no settings. A new module has those
     // of the plug-in's settings file. The edited values go to SQObject::setSettings().
     std::unique_ptr<SQDescriptionCopy> copyOfSettings();

@@ -144,16 +144,6 @@ void SQModule::writeCachedImage(std::int32_t key, const SQImage& image)
     imageCache.writeImage(key, image);
 }
 
-void SQModule::openImageCache()
-{
-    imageCache.open();
-}
-
-void SQModule::closeImageCache()
-{
-    imageCache.close();
-}
-
 std::optional<Bytes> SQModule::readCachedData(std::int32_t key)
 {
     const auto data = dataCache.read(key);
@@ -163,16 +153,6 @@ std::optional<Bytes> SQModule::readCachedData(std::int32_t key)
 void SQModule::writeCachedData(std::int32_t key, std::span<const std::uint8_t> data)
 {
     dataCache.write(key, {data.begin(), data.end()});
-}
-
-void SQModule::openDataCache()
-{
-    dataCache.open();
-}
-
-void SQModule::closeDataCache()
-{
-    dataCache.close();
 }
 
 void SQModule::dropCaches()

@@ -59,8 +59,8 @@ public:
     // Sets the two lengths.
     virtual void setProjectFormat(const SQProjectSettings& settings);
 
-    // A copy of the plug-in's record, with its texts terminated.
-    virtual std::optional<SQModuleInfo> moduleInfo();
+    // A copy of the plug-in's record, with its texts terminated; none for a title.
+    std::optional<SQModuleInfo> moduleInfo();
 
     // The image holds the background.
     void getFrameAt(SQTimecode time, SQImage& image, SQScratch& scratch);
@@ -70,15 +70,11 @@ public:
     virtual void postProcessFrame(SQImage& image);
 
     // Keyed caches of the track drawing. They may forget anything at any time, and do forget when
-    // the clip's settings or the project's format change. Opening one anew empties it.
+    // the clip's settings or the project's format change. Only media files and titles keep any.
     bool readCachedImage(std::int32_t key, SQImage& image);
     void writeCachedImage(std::int32_t key, const SQImage& image);
-    void openImageCache();
-    void closeImageCache();
     std::optional<Bytes> readCachedData(std::int32_t key);
     void writeCachedData(std::int32_t key, std::span<const std::uint8_t> data);
-    void openDataCache();
-    void closeDataCache();
 
     // The sound from time on, in the format asked for, valid until the next call. A request with
     // the key and format of the last one continues where that ended, as long as its time follows

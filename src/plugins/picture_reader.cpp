@@ -19,16 +19,6 @@ void SQPictureReader::getFrame(SQImage& image)
     module.getFrame(0, image, scratch);
 }
 
-int SQPictureReader::width() const
-{
-    return module.frameWidth();
-}
-
-int SQPictureReader::height() const
-{
-    return module.frameHeight();
-}
-
 bool readPicture(const std::string& file, SQImage& image)
 {
     SQPictureReader reader;

@@ -7,10 +7,8 @@ class SQPictureReader {
 public:
     bool open(const std::string& file);
 
-    // Only after open() has succeeded.
+    // Only after open() has succeeded. The picture is fitted to the image.
     void getFrame(SQImage& image);
-    int width() const;
-    int height() const;
 
 private:
     SQImportModule module{std::string(defaultImportPlugin), SQImportModule::Caches::without};

@@ -29,22 +29,6 @@ bool take(std::span<const std::uint8_t>& block, auto& record)
     return true;
 }
 
-SQSettingsItem* findItemIn(const SQSettingsGroup& group, int id)
-{
-    SQSettingsItem* item = group.firstItem;
-    while (item && item->id != id)
-        item = item->next;
-    return item;
-}
-
-SQSettingsGroup* firstGroupWhere(const SQSettingsDescription& description, const auto& matches)
-{
-    SQSettingsGroup* group = description.firstGroup;
-    while (group && !matches(*group))
-        group = group->next;
-    return group;
-}
-
 } // namespace
 
 std::vector<SQSettingsItem*> itemsOf(const SQSettingsDescription& description)
@@ -98,18 +82,17 @@ void readSettingsFile(SQSettingsDescription& description)
 
 SQSettingsGroup* findGroup(const SQSettingsDescription& description, int id)
 {
-    return firstGroupWhere(description, [=](const auto& group) { return group.id == id; });
-}
-
-SQSettingsGroup* findGroupOfItem(const SQSettingsDescription& description, int id)
-{
-    return firstGroupWhere(description, [=](const auto& group) { return findItemIn(group, id); });
+    SQSettingsGroup* group = description.firstGroup;
+    while (group && group->id != id)
+        group = group->next;
+    return group;
 }
 
 SQSettingsItem* findItem(const SQSettingsDescription& description, int id)
 {
-    const SQSettingsGroup* group = findGroupOfItem(description, id);
-    return group ? findItemIn(*group, id) : nullptr;
+    const auto items = itemsOf(description);
+    const auto found = std::ranges::find(items, id, &SQSettingsItem::id);
+    return found == items.end() ? nullptr : *found;
 }
 
 SQDescriptionCopy::SQDescriptionCopy(const SQSettingsDescription& source, ValueForm form)

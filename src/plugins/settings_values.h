@@ -20,7 +20,6 @@ void resetToDefaults(SQSettingsDescription& description);
 void readSettingsFile(SQSettingsDescription& description);
 
 SQSettingsGroup* findGroup(const SQSettingsDescription& description, int id);
-SQSettingsGroup* findGroupOfItem(const SQSettingsDescription& description, int id);
 SQSettingsItem* findItem(const SQSettingsDescription& description, int id);
 
 // A deep copy of a plug-in's description for a dialog to edit. The plug-in's own one is shared by

@@ -16,7 +16,7 @@ SQTitleModule::SQTitleModule()
     : SQModule(ModuleType::title), clipTitle(defaultTitle(project.width, project.height)),
       drawnTitle(clipTitle)
 {
-    openImageCache();
+    imageCache.open();
 }
 
 bool SQTitleModule::open(const std::string& file)

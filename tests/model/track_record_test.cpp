@@ -249,9 +249,9 @@ TEST_F(TrackChunks, OnlyGeneratedClipsPassTheirLengthOnToTheSource)
     const auto importOn = [&](const char* name) {
         return track(name).clips().at(0)->moduleAs<SQImportModule>();
     };
-    EXPECT_NEAR(importOn("Va")->info.lengthMs, 3000, 30);
+    EXPECT_NEAR(importOn("Va")->mediaInfo().lengthMs, 3000, 30);
     EXPECT_EQ(importOn("Va")->maxLength, time(90));
-    EXPECT_EQ(importOn("Vb")->info.lengthMs, 1500u);
+    EXPECT_EQ(importOn("Vb")->mediaInfo().lengthMs, 1500u);
 }
 
 TEST_F(TrackChunks, WhateverLoadsCanBeUsedAndStored)

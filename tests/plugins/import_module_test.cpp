@@ -127,6 +127,14 @@ TEST_F(ImportModule, LengthsFollowTheProjectRate)
     }
 }
 
+TEST_F(ImportModule, AStillIsAsLongAsItIsTold)
+{
+    const auto module = open("still.png");
+    module->setMediaLength(7000);
+    module->setProjectFormat(projectAt(25));
+    EXPECT_EQ(module->defaultLength.toText(), "0:00:07.00");
+}
+
 TEST_F(ImportModule, DecodesAPictureOnceForOneTimeSizeAndBackground)
 {
     const auto module = open("a.mov");
@@ -311,10 +319,6 @@ TEST(PictureReader, ReadsThroughTheDefaultPluginWithoutAScan)
 {
     ffmpeg("-f lavfi -i color=0xff0000:s=8x6,format=bgr24 -frames:v 1 red.bmp");
     ffmpeg("-f lavfi -i color=0x00ffff:s=8x6,format=bgr24 -frames:v 1 cyan.bmp");
-    SQPictureReader reader;
-    ASSERT_TRUE(reader.open("RED.BMP"));
-    EXPECT_EQ(QSize(reader.width(), reader.height()), QSize(8, 6));
-
     SQImageBuffer image(8, 6);
     EXPECT_FALSE(readPicture("missing.bmp", image));
     EXPECT_EQ(colorAt(image, 4, 3), Colors::white);

@@ -79,7 +79,7 @@ TEST_F(SettingsValues, ACopySharesNothingWithThePlugin)
     EXPECT_EQ(copy.values(), words({1, 5, 2, 6, 8, 7}));
     EXPECT_STREQ(findItem(copy.description(), 3)->entries[0], "Tea");
     EXPECT_STREQ(findItem(copy.description(), 3)->entries[1], "");
-    EXPECT_EQ(findGroupOfItem(copy.description(), 3), findGroup(copy.description(), 13));
+    EXPECT_EQ(findGroup(copy.description(), 13)->firstItem, findItem(copy.description(), 3));
     EXPECT_NE(findGroup(copy.description(), 13), &groups[2]);
     EXPECT_FALSE(findItem(copy.description(), 13));
 }
