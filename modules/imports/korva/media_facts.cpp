@@ -13,6 +13,7 @@ namespace {
 constexpr int trueColorDepth = 24;
 // Its blocks differ in length, but are multiples of this.
 constexpr int vorbisBlockUnit = 64;
+constexpr int highestSampleRate = 1536000;
 constexpr double oneMs = 0.001;
 constexpr double coarsestTick = 0.01; // a GIF's
 constexpr double negligible = 1e-6;
@@ -110,6 +111,8 @@ std::string channelsText(const AVChannelLayout& layout)
 SoundFacts soundFacts(const StreamSurvey& found)
 {
     const AVFrame& last = *found.frames.back().frame;
+    if (last.sample_rate <= 0 || last.sample_rate > highestSampleRate)
+        throw MediaError("damaged sound format");
     SoundFacts facts;
     facts.span = {found.frames.front().time, found.span.end};
     facts.rate = last.sample_rate;
@@ -164,10 +167,14 @@ MediaFacts MediaFacts::read(const std::string& path)
 
     const double lag = found.video ? decoderLag(*found.video) : 0;
     const TimeSpan span = clipSpan(facts, lag);
-    if (facts.video)
+    if (facts.video) {
         facts.video->origin = span.start + lag;
-    if (facts.sound)
+        facts.video->span.end = span.end + lag;
+    }
+    if (facts.sound) {
         facts.sound->origin = span.start;
+        facts.sound->span.end = span.end;
+    }
     facts.lengthMs = facts.video && facts.video->still ? stretchableLengthMs : lengthMsOf(span);
     return facts;
 }

@@ -42,6 +42,9 @@ std::optional<TimedFrame> StreamReader::next(double wanted)
             // Pictures that come before their key frame lean on a group that was not decoded.
             if (decoded->time < source->keyFrameTime)
                 continue;
+            // A damaged time would hold up all that follows until it is reached.
+            if (decoded->time > span.end + longestGroupSeconds)
+                continue;
             source->keyFrameTime = -forEver;
             return decoded;
         }

@@ -2,7 +2,6 @@
 
 #include "imports/korva/decoder.h"
 
-// From the time of a stream's first frame to the end of its last.
 struct TimeSpan {
     double start = 0;
     double end = 0;
@@ -11,6 +10,7 @@ struct TimeSpan {
 // The frames of a file's video or sound, in order, from any time on.
 class StreamReader {
 public:
+    // The span runs from the stream's first frame to the end of the clip.
     // Throws MediaError, as do the others when the file has gone meanwhile.
     StreamReader(std::string path, AVMediaType type, TimeSpan span, int threads);
 

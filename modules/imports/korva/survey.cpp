@@ -25,19 +25,15 @@ public:
     {
         found.stream = stream;
         if (stream && framesWanted > 0)
-            decoder.emplace(*stream, Decoder::Effort::glimpse);
+            decoder = std::make_unique<Decoder>(*stream, Decoder::Effort::glimpse);
         if (stream && stream->start_time != AV_NOPTS_VALUE)
             found.span.start = secondsOf(stream->start_time, *stream);
         found.span.end = found.span.start;
     }
 
-    bool wantsFrames() const { return decoder.has_value(); }
+    bool wantsFrames() const { return decoder != nullptr; }
     int packets() const { return packetCount; }
     bool declaresLength() const { return !found.stream || found.stream->duration > 0; }
-    void endNoSoonerThan(const Watcher& other)
-    {
-        found.span.end = std::max(found.span.end, other.found.span.end);
-    }
 
     void watch(const AVPacket& packet)
     {
@@ -92,7 +88,7 @@ private:
     }
 
     size_t framesWanted;
-    std::optional<Decoder> decoder;
+    std::unique_ptr<Decoder> decoder;
     StreamSurvey found;
     int packetCount = 0;
     // From decoding to showing, for streams in which only some packets tell both times.
@@ -114,28 +110,15 @@ bool readWhile(Container& container, Watcher& video, Watcher& sound, Condition g
 }
 
 // Where no length is known at all, the whole file has to be read.
-bool skipToTail(Container& container, const AVStream& stream)
+void skipToTail(Container& container, const AVStream& stream)
 {
     const AVFormatContext& format = container.format();
     const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
     if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
         format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
-        return false;
+        return;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
-    return container.seek(stream, start + length - tailSeconds);
-}
-
-void measureEnds(Container& container, const AVStream& guide, Watcher& video, Watcher& sound)
-{
-    const bool skipped = skipToTail(container, guide);
-    const int videoPackets = video.packets();
-    const int soundPackets = sound.packets();
-    readWhile(container, video, sound, [](int) { return true; });
-    // A stream that is missing from the tail has ended somewhere in the part that was skipped.
-    if (skipped && video.packets() == videoPackets)
-        video.endNoSoonerThan(sound);
-    if (skipped && sound.packets() == soundPackets)
-        sound.endNoSoonerThan(video);
+    container.seek(stream, start + length - tailSeconds);
 }
 
 } // namespace
@@ -162,8 +145,10 @@ Survey survey(Container& container)
         container.format().duration_estimation_method != AVFMT_DURATION_FROM_STREAM;
     const bool declared = container.describedByHeader() ||
                           (!estimated && video.declaresLength() && sound.declaresLength());
-    if (goesOn && !declared && !container.holdsOnePicture())
-        measureEnds(container, videoStream ? *videoStream : *soundStream, video, sound);
+    if (goesOn && !declared && !container.holdsOnePicture()) {
+        skipToTail(container, videoStream ? *videoStream : *soundStream);
+        readWhile(container, video, sound, [](int) { return true; });
+    }
     const bool onePicture = container.holdsOnePicture() || (decodesVideo && video.packets() == 1);
     return {video.result(declared), sound.result(declared), onePicture};
 }

@@ -8,7 +8,7 @@ struct StreamSurvey {
     const AVStream* stream = nullptr;
     // The first ones; none for pictures that the header describes well enough.
     std::vector<TimedFrame> frames;
-    // Of the packets.
+    // Of the packets. It ends too soon for a stream that stops well before the file does.
     TimeSpan span;
 };
 

@@ -75,6 +75,15 @@ TEST(ImportBadInput, ADamagedFileGivesThePicturesItHas)
     }
 }
 
+TEST(ImportBadInput, OneAbsurdTimeDoesNotFreezeThePicture)
+{
+    ffmpeg(numberedFrames("25", 8) + "-c:v libx264 -g 1 -bsf:v "
+                                     "\"setts=pts='PTS+eq(N,20)*90000000'\" film.ts");
+    Clip clip("film.ts");
+    for (int frame = 0; frame < 30; ++frame)
+        EXPECT_EQ(clip.numberAt(frame * 40), frame == 20 ? 19 : frame);
+}
+
 TEST(ImportBadInput, AFileThatHasGoneIsBlankAndSilentUntilItIsBack)
 {
     ffmpeg(numberedFrames("25", 1) + clicks(8000, 1) + "film.mp4");
