@@ -234,7 +234,7 @@ TEST_F(ImportModule, NoTwoPluginsDecodeAtOnce)
     spy.setNoteHook(visit);
     generator.setNoteHook(visit);
     expectOwnAnswers([&](int user) -> std::uint32_t {
-        return user == 0 ? sound(*clips[0], answerOf(0), -1).at(0)
+        return user == 0 ? clips[0]->getAudio(SQTimecode(answerOf(0), 1000), -1, 40, 8, 1, 8000)[0]
                          : pixel(frame(*clips[1], answerOf(1)), 1);
     });
     spy.setNoteHook(nullptr);
