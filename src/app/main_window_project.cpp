@@ -108,7 +108,7 @@ std::unique_ptr<SQProjectFile> SQMainWindow::checkProjectFile(const std::string&
     auto file = SQProjectFile::read(path);
     if (!file) {
         splashWindow.reset();
-        showNotice(this, text(notAProject));
+        showNotice(isVisible() ? this : nullptr, text(notAProject));
     }
     return file;
 }
