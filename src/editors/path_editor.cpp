@@ -45,6 +45,7 @@ enum : int {
     startEntry = 19423,
     endEntry = 19424,
     anchorLabel = 20403,
+    unitsLabel = 20406,
 };
 } // namespace Id
 
@@ -121,8 +122,9 @@ QWidget* SQPathEditor::makePathControls()
     if (settings)
         group->setTitle(QString::fromStdString(fieldText(settings->description().title)));
     QWidget* anchor = asColumn(new QWidget, {makeLabel(Id::anchorLabel), anchorPicker, nullptr});
-    return asColumn(group, {pointList, asRow(new QWidget, {canvas, anchor, nullptr}),
-                            makePointFields(), defaultFrameBox, nullptr});
+    return asColumn(group,
+                    {pointList, asRow(new QWidget, {canvas, anchor, nullptr}), makePointFields(),
+                     makeLabel(Id::unitsLabel), defaultFrameBox, nullptr});
 }
 
 QWidget* SQPathEditor::makePointFields()
@@ -142,7 +144,6 @@ QWidget* SQPathEditor::makeField(int id, std::int32_t SQPathPoint::*member, int 
                                  int maximum)
 {
     auto* field = new SQNumberField(id, minimum, maximum, digitsFor(minimum, maximum));
-    setFlyOverHelp(*field, text(Id::fieldHolder));
     field->setChangeHandler([this, field, member] {
         current().*member = field->value();
         canvas->showPath(path, currentIndex());

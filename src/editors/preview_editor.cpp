@@ -17,7 +17,7 @@ namespace {
 
 constexpr int previewCaption = 20400;
 constexpr int sampleFrameRate = 25;
-constexpr QSize largestClipPicture(320, 200);
+constexpr QSize largestClipPicture(356, 200);
 constexpr QSize bevelSize(2, 2);
 constexpr SQColor backdrop{64, 64, 64};
 

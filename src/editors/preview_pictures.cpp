@@ -26,10 +26,10 @@ SQImageBuffer filledImage(QSize size, SQColor color)
 QSize previewSize(const SQProjectSettings& project, QSize box)
 {
     constexpr int widthStep = 4; // of every image
-    const QSize fitted =
-        QSize(project.pictureWidth, project.pictureHeight).scaled(box, Qt::KeepAspectRatio);
-    return QSize(fitted.width() / widthStep * widthStep, fitted.height())
-        .expandedTo({widthStep, 1});
+    const double shape = double(project.pictureWidth) / project.pictureHeight;
+    const int steps = qRound(box.height() * shape / widthStep);
+    const int width = std::clamp(steps * widthStep, widthStep, box.width());
+    return {width, std::clamp(qRound(width / shape), 1, box.height())};
 }
 
 SQTimecode timeIntoClip(const SQObject& clip, int position, int maximum)

@@ -20,7 +20,7 @@ SQSharedPicture plainSample(SQColor color);
 
 SQImageBuffer filledImage(QSize size, SQColor color);
 
-// The largest image of the project's shape that fits into the box.
+// The largest image of the project's shape that fits into the box, whose width is a multiple of 4.
 QSize previewSize(const SQProjectSettings& project, QSize box);
 
 // The frame of a clip that lies position / maximum of the way along it, counted from its start.

@@ -56,6 +56,9 @@ constexpr int mostTiles = 8;
 constexpr int widestBorder = 10;
 constexpr QSize presetButtonSize(40, 40);
 
+// A preset's picture covers nearly all that would show its button as latched.
+constexpr char chosenPresetStyle[] = "QToolButton:checked { border: 3px solid palette(highlight) }";
+
 Bytes usableSettings(SQTransitionModule& module, const SQObject* clip)
 {
     return clip && readTransitionRecord(clip->settings()) ? clip->settings() : module.getSettings();
@@ -185,7 +188,9 @@ QWidget* SQTransitionEditor::makePresets()
         const int bitmapId = record.presetBitmaps[preset - 1];
         auto* button = new SQCustomButton(Id::firstPreset + preset - 1, presetButtonSize,
                                           bitmapId ? module.bitmap(bitmapId) : QImage());
+        button->setStyleSheet(chosenPresetStyle);
         button->setEnabled(bitmapId);
+        button->setDown(!bitmapId); // an empty socket
         button->setChecked(bitmapId && record.preset == preset);
         buttons->addButton(button, preset);
         group->layout()->addWidget(button);
