@@ -196,7 +196,7 @@ TEST_F(TitleEditor, TheFontChangesOnlyWhenItsDialogIsAccepted)
     const auto optionsAfter = [&](Qt::Key answer) {
         edit(*clip, [answer](QWidget& window) {
             const WhenShown choose(fontDialog, [answer](QWidget& chooser) {
-                QFont chosen("Liberation Mono", 48);
+                QFont chosen("Liberation Sans Narrow", 48);
                 chosen.setItalic(true);
                 chosen.setUnderline(true);
                 dynamic_cast<QFontDialog&>(chooser).setCurrentFont(chosen);
@@ -210,7 +210,20 @@ TEST_F(TitleEditor, TheFontChangesOnlyWhenItsDialogIsAccepted)
     };
     EXPECT_EQ(optionsAfter(Qt::Key_Escape), std::tuple("Times New Roman", 30, +SQ_FONT_BOLD));
     EXPECT_EQ(optionsAfter(Qt::Key_Return),
-              std::tuple("Liberation Mono", 48, SQ_FONT_ITALIC | SQ_FONT_UNDERLINE));
+              std::tuple("Liberation Sans Nar", 48, SQ_FONT_ITALIC | SQ_FONT_UNDERLINE));
+
+    edit(*clip, [](QWidget& window) {
+        EXPECT_EQ(control<QLabel>(window, fontName).text(), "Liberation Sans Nar");
+        const WhenShown look(fontDialog, [](QWidget& chooser) {
+            const QFont shown = dynamic_cast<QFontDialog&>(chooser).currentFont();
+            EXPECT_EQ(shown.family(), "Liberation Sans Narrow");
+            EXPECT_EQ(shown.pointSize(), 48);
+            EXPECT_TRUE(shown.italic() && shown.underline() && !shown.bold());
+            chooser.close();
+        });
+        click(window, font);
+        click(window, cancel);
+    });
 }
 
 TEST_F(TitleEditor, PlayRunsUntilStoppedAndACloseMeanwhileChangesNothing)
