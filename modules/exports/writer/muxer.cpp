@@ -16,13 +16,22 @@ Muxer::Muxer(const char* format, const std::string& path)
     checked(avio_open(&context->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE));
 }
 
+// Some muxers let go of their memory only as they write the trailer.
+Muxer::~Muxer()
+{
+    if (needsTrailer)
+        av_write_trailer(context.get());
+}
+
 void Muxer::start()
 {
     checked(avformat_write_header(context.get(), nullptr));
+    needsTrailer = true;
 }
 
 void Muxer::finish()
 {
+    needsTrailer = false;
     checked(av_write_trailer(context.get()));
     avio_flush(context->pb);
     checked(context->pb->error);

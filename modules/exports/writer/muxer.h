@@ -8,6 +8,7 @@
 class Muxer {
 public:
     Muxer(const char* format, const std::string& path);
+    ~Muxer();
 
     AVFormatContext& format() { return *context; }
     // Once every stream has been added.
@@ -20,6 +21,7 @@ private:
     };
 
     std::unique_ptr<AVFormatContext, Release> context;
+    bool needsTrailer = false;
 };
 
 // An encoder and the stream of a muxer that it fills.
