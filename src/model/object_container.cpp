@@ -25,7 +25,7 @@ void SQObjectContainer::insertSorted(SQClip clip)
     const auto follower = std::ranges::upper_bound(items, clip->start, {}, &SQObject::start);
     if (follower != items.end())
         clip->cutBefore((*follower)->start);
-    items.insert(follower, std::move(clip));
+    insertAt(static_cast<int>(follower - items.begin()), std::move(clip));
 }
 
 void SQObjectContainer::insertAt(int index, SQClip clip)

@@ -72,7 +72,8 @@ std::vector<float> decodeDeflections(SQModule& module, SQTimecode time)
     return deflections;
 }
 
-// Reads a module's sound at rising times, a window at a time and through the module's cache.
+// Reads a module's sound through its cache. The windows are the whole seconds of the source, so
+// neither the samples nor the cache's keys depend on the column at which a pass begins.
 class SoundReader {
 public:
     explicit SoundReader(SQModule& module) : module(module) {}
@@ -81,7 +82,7 @@ public:
     float deflectionAt(SQTimecode time)
     {
         const std::int32_t ms = time.wholeMilliseconds();
-        if (ms - soundWindowMs >= windowStart)
+        if (ms - ms % soundWindowMs != windowStart)
             load(time);
         if (const auto index = static_cast<std::size_t>(ms - windowStart); index < window.size())
             deflection = window[index];
@@ -91,6 +92,7 @@ public:
 private:
     void load(SQTimecode time)
     {
+        time.frames = 0;
         windowStart = time.wholeMilliseconds();
         const std::scoped_lock lock(module);
         if (const auto cached = module.readCachedData(windowStart)) {
