@@ -44,6 +44,12 @@ SQClip SQObject::make(std::unique_ptr<SQModule> module, const SQProjectSettings&
     return clip;
 }
 
+SQOverlaySettings SQObject::currentOverlay() const
+{
+    const std::scoped_lock lock(*module);
+    return overlay;
+}
+
 SQClip SQObject::copy(const SQProjectSettings& project) const
 {
     auto ownModule = openAgain(*module);
@@ -53,7 +59,7 @@ SQClip SQObject::copy(const SQProjectSettings& project) const
     static_cast<SQClipTimes&>(*clip) = *this;
     clip->name = name;
     clip->flags = flags;
-    clip->overlay = overlay;
+    clip->overlay = currentOverlay();
     clip->envelope = hasAudio() ? envelope : std::nullopt;
     if (!settingsBlock.empty())
         clip->setSettings(settingsBlock);

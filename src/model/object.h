@@ -45,6 +45,10 @@ public:
     bool addEffect(std::unique_ptr<SQVideoEffectModule>& effect);
     std::unique_ptr<SQVideoEffectModule> removeEffect(const SQVideoEffectModule& effect);
 
+    // For a reader outside an SQWorkerHold: the composer fills in the defaults of an unset record,
+    // under the module's use lock.
+    SQOverlaySettings currentOverlay() const;
+
     bool hasVideo() const { return flags & videoFlag; }
     bool hasAudio() const { return flags & audioFlag; }
     bool isTransition() const { return flags & transitionFlag; }

@@ -82,7 +82,7 @@ SQClipRecord recordOf(const SQObject& clip)
     record.name = clip.name;
     record.settings = clip.settings();
     record.locked = clip.locked;
-    record.overlay = clip.overlay;
+    record.overlay = clip.currentOverlay();
     record.envelope = clip.envelope;
     if (clip.path)
         record.path = {clip.path->sourceFile, clip.path->path, clip.path->savedValues};
