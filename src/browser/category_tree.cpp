@@ -1,5 +1,6 @@
 #include "browser/category_tree.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 
 namespace {
@@ -20,6 +21,13 @@ SQCategoryTree::SQCategoryTree()
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
+// A row can be clicked across the whole width, and a longer one scrolls.
+void SQCategoryTree::resizeEvent(QResizeEvent* event)
+{
+    header()->setMinimumSectionSize(viewport()->width());
+    QTreeWidget::resizeEvent(event);
+}
+
 void SQCategoryTree::showPage(BrowserPage page)
 {
     const QSignalBlocker blocker(this);
@@ -30,8 +38,10 @@ void SQCategoryTree::showPage(BrowserPage page)
         for (const char* category : modulePage->categories)
             addTopLevelItem(new QTreeWidgetItem({QString(category)}));
     } else {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor); // a volume may be slow to answer
         for (const SQFolderNode& folder : rootFoldersOf(page))
             addFolder(*invisibleRootItem(), folder);
+        QGuiApplication::restoreOverrideCursor();
     }
 }
 

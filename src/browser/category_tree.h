@@ -17,4 +17,7 @@ public:
     // Unless the parent has it already.
     static void addFolder(QTreeWidgetItem& parent, const SQFolderNode& folder);
     static std::string pathOf(const QTreeWidgetItem& folder);
+
+private:
+    void resizeEvent(QResizeEvent* event) override;
 };

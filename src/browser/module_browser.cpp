@@ -17,6 +17,7 @@ namespace {
 constexpr int browserTitle = 18211;
 constexpr QSize firstSize(510, 300);
 constexpr int margin = 3;
+constexpr int infoLineRows = 2;
 
 // Of the width.
 constexpr int treeShare = 1;
@@ -27,7 +28,11 @@ QLabel* makeInfoLine()
     auto* line = withId(SQModuleBrowser::infoLineId, new QLabel);
     line->setTextFormat(Qt::PlainText);
     line->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    line->setWordWrap(true);
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    // Room for a long description, so that the cells do not move when one is shown.
+    line->setFixedHeight(infoLineRows * line->fontMetrics().lineSpacing() + 2 * margin);
     return line;
 }
 
@@ -53,7 +58,7 @@ SQModuleBrowser::SQModuleBrowser(QWidget* owner, SQCommandTarget& mainWindow,
         const SQBrowserItem* item = items->selectedItem();
         infoLine->setText(item ? item->description : QString());
     });
-    connect(items, &QListWidget::itemActivated, this,
+    connect(items, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { openItem(*static_cast<SQBrowserItem*>(item)); });
 }
 
