@@ -5,6 +5,7 @@
 #include "core/workers.h"
 #include "model/track.h"
 #include "platform/resources.h"
+#include "platform/window_id.h"
 
 #include <QBoxLayout>
 #include <QListWidget>
@@ -19,6 +20,7 @@ enum : int {
     ok = 19603,
     help = 19604,
     list = 19605,
+    listButtons = 19606,
     selectAll = 19607,
     deselectAll = 19608,
     deleteSelected = 19609,
@@ -47,7 +49,7 @@ SQClipListWindow::SQClipListWindow(QWidget* owner, SQTrack& track, SQTrack* link
     fillList();
     connect(list, &QListWidget::itemSelectionChanged, [this] { selectClips(); });
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = withId(Id::listButtons, new QHBoxLayout);
     for (const int id : {Id::selectAll, Id::deselectAll, Id::deleteSelected})
         buttons->addWidget(makePushButton(*this, id));
     auto* column = new QVBoxLayout(this);

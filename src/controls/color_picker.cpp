@@ -14,6 +14,7 @@
 namespace {
 
 enum {
+    client = 18401,
     redPatch = 18402,
     greenPatch = 18403,
     bluePatch = 18404,
@@ -57,7 +58,7 @@ SQColorPicker::SQColorPicker(QWidget* owner, SQColor startingColor)
       red(makeChannelField(redField)), green(makeChannelField(greenField)),
       blue(makeChannelField(blueField))
 {
-    auto* column = new QVBoxLayout(this);
+    auto* column = withId(client, new QVBoxLayout(this));
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(makePalette(), 0, Qt::AlignHCenter);
     column->addWidget(preview, 0, Qt::AlignHCenter);

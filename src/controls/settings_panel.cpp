@@ -27,6 +27,7 @@ enum {
     okButton = 30103,
     cancelButton = 30104,
     defaultsButton = 30105,
+    client = 30106,
     defaultsText = 17090,
 };
 
@@ -275,7 +276,7 @@ SQModuleSettingsDialog::SQModuleSettingsDialog(QWidget* owner, SQSettingsDescrip
     auto* bar = new SQButtonBar(*this, numbers);
     bar->addButton(makePushButton(*this, defaultsButton, defaultsText));
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = withId(client, new QVBoxLayout(this));
     column->addWidget(panel);
     column->addWidget(bar);
     centreOnDesktop();

@@ -4,6 +4,7 @@
 #include "controls/widgets.h"
 #include "core/globals.h"
 #include "platform/paths.h"
+#include "platform/window_id.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@ namespace {
 namespace Id {
 enum : int {
     box = 3170,
+    client = 3171,
     picture = 3172,
     product = 3173,
     close = 3174,
@@ -79,7 +81,7 @@ SQAboutBox::SQAboutBox(QWidget* owner)
     buttons->addStretch();
     buttons->addWidget(closeButton);
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = withId(Id::client, new QVBoxLayout(this));
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->setContentsMargins({});
     column->setSpacing(lineSpacing);

@@ -4,6 +4,7 @@
 #include "core/texts.h"
 #include "model/object.h"
 #include "platform/resources.h"
+#include "platform/window_id.h"
 #include "plugins/import_module.h"
 
 #include <QGridLayout>
@@ -15,6 +16,7 @@ namespace {
 namespace Id {
 enum : int {
     window = 19500,
+    grid = 19501,
     file = 19503,
     name = 19504,
     plugin = 19505,
@@ -160,7 +162,7 @@ SQClipInfoWindow::SQClipInfoWindow(QWidget* owner, const SQObject& clip)
     : SQDialog(Id::window, owner)
 {
     showOnPaleYellow(*this);
-    auto* grid = new QGridLayout(this);
+    auto* grid = withId(Id::grid, new QGridLayout(this));
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setContentsMargins(margin, margin, margin, margin);
     grid->setHorizontalSpacing(columnSpacing);

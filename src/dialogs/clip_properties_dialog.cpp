@@ -18,6 +18,7 @@ namespace {
 namespace Id {
 enum : int {
     dialog = 18800,
+    client = 18801,
     name = 18802,
     nameLabel = 18803,
     buttonRow = 18804,
@@ -76,7 +77,7 @@ SQClipPropertiesDialog::SQClipPropertiesDialog(QWidget* owner, SQClip editedClip
 
     auto* nameRow = new QFormLayout;
     nameRow->addRow(makeLabel(Id::nameLabel), nameField);
-    auto* column = new QVBoxLayout(this);
+    auto* column = withId(Id::client, new QVBoxLayout(this));
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(nameRow);
     column->addLayout(makeTimeGroups());

@@ -25,6 +25,7 @@ namespace Id {
 enum : int {
     dialog = 18000,
     notebook = 18009,
+    client = 18010,
 
     projectPage = 18001,
     extraTracksLabel = 18005,
@@ -106,7 +107,7 @@ SQPreferencesDialog::SQPreferencesDialog(QWidget* owner, const SQProjectSettings
     notebook->addTab(makeTracksPage(), text(Id::tracksPage));
     notebook->addTab(makeLanguagePage(), text(Id::languagePage));
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = withId(Id::client, new QVBoxLayout(this));
     column->addWidget(notebook);
     column->addWidget(new SQButtonBar(*this));
     centreOverOwner();

@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "dialogs/picture_side_field.h"
 #include "platform/resources.h"
+#include "platform/window_id.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,6 +24,7 @@ namespace {
 namespace Id {
 enum : int {
     dialog = 19300,
+    client = 19301,
     buttonRow = 19302,
     widthLabel = 19303,
     width = 19304,
@@ -31,6 +33,8 @@ enum : int {
     help = 19307,
     heightLabel = 19308,
     height = 19309,
+    listRow = 19310,
+    groupRow = 19311,
     list = 19312,
     pictureGroup = 19313,
     soundGroup = 19314,
@@ -99,11 +103,11 @@ SQProfileDialog::SQProfileDialog(QWidget* owner, SQProjectSettings& settings)
       eightBits(makeRadioButton(Id::eightBits, Text::eightBits)),
       sixteenBits(makeRadioButton(Id::sixteenBits, Text::sixteenBits))
 {
-    auto* groups = new QHBoxLayout;
+    auto* groups = withId(Id::groupRow, new QHBoxLayout);
     groups->addWidget(makePictureGroup());
     groups->addWidget(makeSoundGroup());
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = withId(Id::client, new QVBoxLayout(this));
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(makeListRow());
     column->addLayout(groups);
@@ -149,7 +153,7 @@ QLayout* SQProfileDialog::makeListRow()
     connect(list, &QComboBox::activated, [this](int index) { showProfile(index); });
     connect(list->lineEdit(), &QLineEdit::textEdited, [this](QString name) { rename(name); });
 
-    auto* row = new QHBoxLayout;
+    auto* row = withId(Id::listRow, new QHBoxLayout);
     row->addWidget(makeLabel(Id::listLabel));
     row->addWidget(list, 1);
     for (const int id : {Id::copy, Id::remove, Id::save})

@@ -66,8 +66,11 @@ TEST_F(ClipList, SelectsOnTheTimeLineAtOnce)
     click(*window, deselectAll);
     click(*window, deleteSelected);
     EXPECT_EQ(clips(), "abcd");
+    clickRow(2);
     click(*window, ok);
     EXPECT_FALSE(window->isVisible() || window->changed);
+    window.reset();
+    EXPECT_EQ(clips(), "ab[c]d");
 }
 
 TEST_F(ClipList, DeletesFromBothTracksOnceTheWorkersHaveLeft)

@@ -174,6 +174,17 @@ TEST(Profiles, EnterInTheOpenListAppliesThatEntry)
     EXPECT_TRUE(format.starts_with("200x200")) << format;
 }
 
+TEST(Profiles, EnterAppliesACopyAndNotItsNamesake)
+{
+    writeFile(1, {profile("A", 100)});
+    const std::string format = formatAfter([](QWidget& dialog) {
+        click(dialog, copy);
+        typeInto(dialog, width, "300");
+        pressKey(control(dialog, list), Qt::Key_Return);
+    });
+    EXPECT_TRUE(format.starts_with("300x200")) << format;
+}
+
 TEST(Profiles, AfterCopyAndDeleteEditsActOnTheSelectedEntry)
 {
     writeFile(2, {profile("Alpha", 100), profile("B", 200)});
