@@ -121,6 +121,7 @@ TEST_F(EffectEditor, RemoveWaitsUntilTheRenderThreadHasLeftTheEffect)
         const std::jthread opener([&](std::stop_token done) {
             while (!renderHold && !done.stop_requested())
                 std::this_thread::yield();
+            const std::scoped_lock beforeTheHoldGoesOn(processLock());
             EXPECT_EQ(clip->effects.size(), 1u);
             std::filesystem::remove("gate");
         });
