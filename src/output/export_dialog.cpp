@@ -204,7 +204,12 @@ QWidget* SQExportDialog::makeCropPage()
     form->addRow(makeLabel(rightLabel), across.last);
     form->addRow(makeLabel(bottomLabel), down.last);
     form->addRow(makeLabel(OutputText::cropSize), sizeLabel);
-    return makeRow(preview, edges);
+
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->addWidget(preview, 1);
+    row->addWidget(edges);
+    return page;
 }
 
 void SQExportDialog::showParams()
