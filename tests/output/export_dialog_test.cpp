@@ -8,6 +8,7 @@
 #include "output/export_progress_window.h"
 #include "output_fixture.h"
 #include "platform/paths.h"
+#include "support/file_size_limit.h"
 #include "support/media.h"
 
 #include <QComboBox>
@@ -18,9 +19,7 @@
 #include <QSlider>
 #include <QTabWidget>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace {
 
@@ -59,22 +58,6 @@ int valueOf(QWidget& dialog, int field)
 {
     return control<SQSpinField>(dialog, field).value();
 }
-
-// No file of this process grows beyond a size while it lives.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &before);
-        const rlimit limit{bytes, before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &before); }
-
-private:
-    rlimit before{};
-};
 
 class ExportDialog : public OutputTest {
 protected:
@@ -203,7 +186,7 @@ TEST_F(ExportDialog, ComesBackWithItsSettingsWhenTheDiskIsFull)
         turnTo(dialog, cropPage);
         typeInto(dialog, Dialog::rightField, "31");
         const std::string message = noticeAfter([&] {
-            const FullDisk disk(100'000);
+            const FileSizeLimit fullDisk(100'000);
             pressStart(dialog, "out/new.mkv");
             ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
         });

@@ -1,13 +1,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "support/file_size_limit.h"
 #include "support/home.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -76,15 +74,10 @@ TEST(ReplaceFile, KeepsPermissionsAndLinks)
 TEST(ReplaceFile, AFailedWriteIsReportedAndLeavesTheEarlierFileWhole)
 {
     writeTestFile("f/project", oldContent);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit tight{100, usual.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const std::error_code error = replaceFile("f/project", Bytes(5000));
-    setrlimit(RLIMIT_FSIZE, &usual);
-
-    EXPECT_EQ(error, std::errc::file_too_large);
+    {
+        const FileSizeLimit fullDisk(100);
+        EXPECT_EQ(replaceFile("f/project", Bytes(5000)), std::errc::file_too_large);
+    }
     EXPECT_EQ(readFile("f/project"), oldContent);
     EXPECT_EQ(namesIn("f").size(), 1u);
     EXPECT_EQ(replaceFile("missing/project", oldContent), std::errc::no_such_file_or_directory);

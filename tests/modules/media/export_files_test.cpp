@@ -1,15 +1,14 @@
 // How the export plug-ins treat names, existing files and failures.
 
 #include "modules/media/exporter.h"
+#include "support/file_size_limit.h"
 #include "support/home.h"
 #include "support/media.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -36,26 +35,6 @@ protected:
     const char* plugin = GetParam().plugin;
     const std::string target = "out/film" + GetParam().extension;
     const Bytes earlier{'o', 'l', 'd'};
-};
-
-// Has writes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const rlimit lowered{bytes, usual.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &usual);
-        std::signal(SIGXFSZ, usualHandler);
-    }
-
-private:
-    rlimit usual{};
-    void (*usualHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
 };
 
 std::string framesIn(const std::string& file)
