@@ -7,6 +7,12 @@ namespace {
 // The clock advances by one buffer at a time, so it is well below the length of a frame.
 constexpr int bufferSamples = 512;
 
+void leaveSdl()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_TLSCleanup(); // SDL frees what it keeps for a thread only for threads of its own
+}
+
 } // namespace
 
 std::unique_ptr<SoundDevice> SoundDevice::open()
@@ -21,14 +27,14 @@ std::unique_ptr<SoundDevice> SoundDevice::open()
     wanted.samples = bufferSamples;
     if (const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0))
         return std::unique_ptr<SoundDevice>(new SoundDevice(id));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    leaveSdl();
     return nullptr;
 }
 
 SoundDevice::~SoundDevice()
 {
     SDL_CloseAudioDevice(id);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    leaveSdl();
 }
 
 void SoundDevice::queue(std::span<const uint8_t> samples)
