@@ -202,7 +202,7 @@ void SQMainWindow::applySplit()
 void SQMainWindow::setPointerMode(SQPointerMode mode)
 {
     if (std::exchange(pointerMode, mode) != mode)
-        splitCanvas->setCursor(cursorFor(mode));
+        setCursor(cursorFor(mode)); // not the panes': they are disabled during a load or a save
 }
 
 void SQMainWindow::updateControls()

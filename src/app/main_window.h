@@ -25,14 +25,14 @@ class SQImportModule;
 struct SQToolButtonEntry;
 
 enum class SQDragState {
-    idle = 0,
-    placing = 1, // new or pasted clips follow the pointer until a click
-    moving = 2,
-    cursor = 3,
-    edgeHover = 4, // a press would start a trim
-    trimming = 5,
-    effect = 6, // a dropped module waits for a click on a clip
-    path = 7,
+    dragIdle = 0,
+    dragPlacing = 1, // new or pasted clips follow the pointer until a click
+    dragMoving = 2,
+    dragCursor = 3,
+    dragEdgeHover = 4, // a press would start a trim
+    dragTrimming = 5,
+    dragEffect = 6, // a dropped module waits for a click on a clip
+    dragPath = 7,
 };
 
 enum class SQPointerMode {
@@ -100,7 +100,7 @@ private:
 
     // Everything about the drag under way; all of it ends with the drag.
     struct Drag {
-        SQDragState state = SQDragState::idle;
+        SQDragState state = SQDragState::dragIdle;
         SQObjectContainer set; // the clips that follow the pointer, laid out from time zero
         std::unique_ptr<SQVideoEffectModule> effect;
         std::unique_ptr<SQPathModule> path;

@@ -39,13 +39,6 @@ bool SQMainWindow::handleCommand(int id)
     if (handleViewCommand(command) || handlePopupCommand(command))
         return true;
 
-    switch (command) {
-    case Command::insertPendingFiles: insertPendingFiles(); return true;
-    case Command::dropTransition:
-    case Command::dropEffect:
-    case Command::dropPath: takeDroppedModule(command); return true;
-    }
-
     cancelDrag();
     const Clips selection = selectedClips();
     return handleProjectCommand(command) || handleEditCommand(command) ||
@@ -149,6 +142,10 @@ bool SQMainWindow::handleInsertCommand(int command)
         if (!pendingData.module.empty())
             insertFiles(noFile, std::exchange(pendingData, {}).module);
         break;
+    case Command::insertPendingFiles: insertPendingFiles(); break;
+    case Command::dropTransition:
+    case Command::dropEffect:
+    case Command::dropPath: takeDroppedModule(command); break;
     case PopupItem::newTitle: insertTitle(); break;
     default: return false;
     }

@@ -42,7 +42,7 @@ void setSpan(SQObject& clip, const SQClipSpan& span, int rate)
 // Tests and shows where the drag set would land.
 void SQMainWindow::trackDrag()
 {
-    const bool moving = drag.state == SQDragState::moving;
+    const bool moving = drag.state == SQDragState::dragMoving;
     const SQTimecode start = moving ? startOfMovedSet() : pointerTime();
     const QPoint point(moving ? std::max(lastPointer.x(), labelColumnWidth) : lastPointer.x(),
                        lastPointer.y());
@@ -154,7 +154,7 @@ void SQMainWindow::beginMove(bool copy)
 
     const EditBracket bracket(*this);
     drag.undoEntry = recordUndo(Text::undoMove);
-    drag.state = SQDragState::moving;
+    drag.state = SQDragState::dragMoving;
     if (copy) {
         collectCopies(clips, drag.set);
         setTrackSelection(*selectionTrack, false);
@@ -173,7 +173,7 @@ void SQMainWindow::beginTrim()
     const EditBracket bracket(*this);
     const SQClip clip = hover.clip;
     drag.undoEntry = recordUndo(Text::undoTrim);
-    drag.state = SQDragState::trimming;
+    drag.state = SQDragState::dragTrimming;
     drag.origin = {hover.track, clip->start};
     drag.untrimmed = spanOf(*clip);
     drag.trimLimits = trimLimitsOf(*clip, *hover.track, linkedTrack(*hover.track));
@@ -204,7 +204,7 @@ void SQMainWindow::drawTrimBand()
 // Does what the feedback shows.
 void SQMainWindow::commitDrag()
 {
-    const bool untouched = drag.state == SQDragState::trimming &&
+    const bool untouched = drag.state == SQDragState::dragTrimming &&
                            drag.set.clips().front()->length.frameCount() == drag.untrimmed.length;
     if (untouched) {
         cancelDrag();
@@ -223,12 +223,13 @@ void SQMainWindow::commitDrag()
 void SQMainWindow::cancelDrag()
 {
     envelopeDrag = false;
-    if (drag.state == SQDragState::idle)
+    downPoint.reset(); // a dialog or a menu may swallow the release
+    if (drag.state == SQDragState::dragIdle)
         return;
     undoHistory.discard(drag.undoEntry);
     if (drag.origin) {
         const EditBracket bracket(*this);
-        if (drag.state == SQDragState::trimming)
+        if (drag.state == SQDragState::dragTrimming)
             setSpan(*drag.set.clips().front(), drag.untrimmed, settings.wholeRate());
         placeDragSet(*std::exchange(drag.origin, std::nullopt));
     }

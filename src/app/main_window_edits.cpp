@@ -164,7 +164,7 @@ void SQMainWindow::paste()
     collectCopies(clipboard.clips(), drag.set);
     drag.set.setProjectFormat(settings);
     if (!drag.set.empty())
-        beginDrag(SQDragState::placing, Text::undoPaste);
+        beginDrag(SQDragState::dragPlacing, Text::undoPaste);
 }
 
 void SQMainWindow::toggleLock()

@@ -32,10 +32,7 @@ void SQMainWindow::insertMedia(const std::string& importPlugin)
 
 void SQMainWindow::insertPendingFiles()
 {
-    if (pendingData.files.empty()) // a later drop has replaced this one
-        return;
     const SQPendingRequest request = std::exchange(pendingData, {});
-    cancelDrag();
     insertFiles(request.files, request.module);
 }
 
@@ -56,7 +53,7 @@ void SQMainWindow::insertFiles(const std::vector<std::string>& files,
         drag.set.append(clip);
     }
     if (!drag.set.empty())
-        beginDrag(SQDragState::placing, Text::undoInsert);
+        beginDrag(SQDragState::dragPlacing, Text::undoInsert);
 }
 
 // False when the user cancels; a plug-in without settings asks nothing.
@@ -89,33 +86,23 @@ void SQMainWindow::insertTitle()
     if (!module)
         return;
     drag.set.append(SQObject::make(std::move(module), settings, std::move(block)));
-    beginDrag(SQDragState::placing, Text::undoInsert);
+    beginDrag(SQDragState::dragPlacing, Text::undoInsert);
 }
 
-// A request that gives no module of the command's family is left for the drop that replaced it.
 void SQMainWindow::takeDroppedModule(int command)
 {
-    const std::string file = pendingData.module;
-    const auto accept = [this](const auto& module) {
-        if (module) {
-            pendingData = {};
-            cancelDrag();
-        }
-        return module != nullptr;
-    };
+    const std::string file = std::exchange(pendingData, {}).module;
     if (command == Command::dropEffect) {
-        if (auto effect = createModule<SQVideoEffectModule>(file); accept(effect)) {
-            drag.effect = std::move(effect);
-            beginDrag(SQDragState::effect, Text::undoInsert);
-        }
+        drag.effect = createModule<SQVideoEffectModule>(file);
+        if (drag.effect)
+            beginDrag(SQDragState::dragEffect, Text::undoInsert);
     } else if (command == Command::dropPath) {
-        if (auto path = createModule<SQPathModule>(file); accept(path)) {
-            drag.path = std::move(path);
-            beginDrag(SQDragState::path, Text::undoInsert);
-        }
-    } else if (auto transition = createModule(file, ModuleType::transition); accept(transition)) {
+        drag.path = createModule<SQPathModule>(file);
+        if (drag.path)
+            beginDrag(SQDragState::dragPath, Text::undoInsert);
+    } else if (auto transition = createModule(file, ModuleType::transition)) {
         drag.set.append(SQObject::make(std::move(transition), settings));
-        beginDrag(SQDragState::placing, Text::undoInsert);
+        beginDrag(SQDragState::dragPlacing, Text::undoInsert);
     }
 }
 

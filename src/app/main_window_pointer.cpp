@@ -65,19 +65,19 @@ void SQMainWindow::handleMouseMove(const SQMouseEvent& event)
     hover.track = hover.trackSet ? hover.trackSet->trackAt(lastPointer) : nullptr;
 
     switch (drag.state) {
-    case SQDragState::idle:
-    case SQDragState::edgeHover:
+    case SQDragState::dragIdle:
+    case SQDragState::dragEdgeHover:
         if (downPoint && startsMove(lastPointer - *downPoint))
             beginMove(event.modifiers.testFlag(copyKey));
         else
             updateHover();
         break;
-    case SQDragState::placing:
-    case SQDragState::moving: trackDrag(); break;
-    case SQDragState::cursor: setCursorTime(pointerTime()); break;
-    case SQDragState::trimming: drawTrimBand(); break;
-    case SQDragState::effect:
-    case SQDragState::path: testModuleDrop(); break;
+    case SQDragState::dragPlacing:
+    case SQDragState::dragMoving: trackDrag(); break;
+    case SQDragState::dragCursor: setCursorTime(pointerTime()); break;
+    case SQDragState::dragTrimming: drawTrimBand(); break;
+    case SQDragState::dragEffect:
+    case SQDragState::dragPath: testModuleDrop(); break;
     }
     if (event.window)
         startAutoScroll();
@@ -86,7 +86,7 @@ void SQMainWindow::handleMouseMove(const SQMouseEvent& event)
 // Finds what lies under the pointer and says so in the information bar and the pointer's shape.
 void SQMainWindow::updateHover()
 {
-    drag.state = SQDragState::idle;
+    drag.state = SQDragState::dragIdle;
     hover.clip = hover.track ? hover.track->findObjectAt(pointerTime()) : nullptr;
     if (!hover.clip) {
         setPointerMode(SQPointerMode::arrow);
@@ -101,7 +101,7 @@ void SQMainWindow::updateHover()
     const bool mayTrim = !downPoint && !clip.locked && clip.module->canResize();
     if (const auto edge =
             mayTrim ? edgeAt(scale, clip.start, clip.end, lastPointer.x()) : std::nullopt) {
-        drag.state = SQDragState::edgeHover;
+        drag.state = SQDragState::dragEdgeHover;
         drag.edge = *edge;
         setPointerMode(SQPointerMode::edge);
         return;
@@ -146,14 +146,15 @@ void SQMainWindow::handleMouseClick(const SQMouseEvent& event)
     if (event.button == Qt::LeftButton && inPane) {
         handlePaneClick(event);
     } else if (event.button == Qt::LeftButton) {
-        if (drag.state == SQDragState::moving || drag.state == SQDragState::cursor)
+        if (drag.state == SQDragState::dragMoving || drag.state == SQDragState::dragCursor)
             cancelDrag();
         if (event.window == &ruler)
             handleRulerClick(event);
     } else if (event.button == Qt::RightButton && inPane) {
         // The click that cancels a drag does not bring up a menu as well.
         if (event.action == MouseAction::down)
-            popupWanted = drag.state == SQDragState::idle || drag.state == SQDragState::edgeHover;
+            popupWanted =
+                drag.state == SQDragState::dragIdle || drag.state == SQDragState::dragEdgeHover;
         cancelDrag();
         if (event.action == MouseAction::click && popupWanted)
             showPopupMenu(event.window->mapToGlobal(event.position));
@@ -163,7 +164,7 @@ void SQMainWindow::handleMouseClick(const SQMouseEvent& event)
 void SQMainWindow::handleRulerClick(const SQMouseEvent& event)
 {
     const bool grabbed =
-        event.action == MouseAction::down && drag.state == SQDragState::idle && grabCursor();
+        event.action == MouseAction::down && drag.state == SQDragState::dragIdle && grabCursor();
     if (!grabbed)
         setCursorTime(pointerTime());
 }
@@ -187,28 +188,28 @@ void SQMainWindow::handlePaneClick(const SQMouseEvent& event)
     }
 
     switch (drag.state) {
-    case SQDragState::idle:
+    case SQDragState::dragIdle:
         if (press)
             handleIdlePress(event);
         break;
-    case SQDragState::edgeHover:
+    case SQDragState::dragEdgeHover:
         if (press)
             beginTrim();
         break;
-    case SQDragState::placing:
-    case SQDragState::effect:
-    case SQDragState::path:
+    case SQDragState::dragPlacing:
+    case SQDragState::dragEffect:
+    case SQDragState::dragPath:
         if (drag.placement && (press || event.action == MouseAction::doubleClick))
             commitDrag();
         break;
-    case SQDragState::moving:
-    case SQDragState::trimming:
+    case SQDragState::dragMoving:
+    case SQDragState::dragTrimming:
         if (drag.placement)
             commitDrag();
         else
             cancelDrag();
         break;
-    case SQDragState::cursor: endDrag(); break;
+    case SQDragState::dragCursor: endDrag(); break;
     }
 }
 
@@ -244,6 +245,6 @@ bool SQMainWindow::grabCursor()
     if (cursor < scale.timeAtX(lastPointer.x() - cursorGrabLeft) ||
         cursor > scale.timeAtX(lastPointer.x() + cursorGrabRight))
         return false;
-    drag.state = SQDragState::cursor;
+    drag.state = SQDragState::dragCursor;
     return true;
 }

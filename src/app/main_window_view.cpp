@@ -77,17 +77,18 @@ void SQMainWindow::updateScrollRange()
 // After a scroll or a zoom.
 void SQMainWindow::refresh()
 {
+    envelopeDrag = false; // its handle is no longer under the pointer
     updateScrollRange();
     videoPane.trackSet.paint(SQTrackSet::Repaint::everything);
     audioPane.trackSet.paint(SQTrackSet::Repaint::everything);
-    if (drag.state == SQDragState::placing || drag.state == SQDragState::moving)
+    if (drag.state == SQDragState::dragPlacing || drag.state == SQDragState::dragMoving)
         trackDrag();
 }
 
 void SQMainWindow::startAutoScroll()
 {
     if (autoScrollThread.isRunning() ||
-        (drag.state != SQDragState::moving && drag.state != SQDragState::cursor))
+        (drag.state != SQDragState::dragMoving && drag.state != SQDragState::dragCursor))
         return;
     const bool forward = isInAutoScrollZone(lastPointer.x(), videoPane.width(), true);
     const bool back = isInAutoScrollZone(lastPointer.x(), videoPane.width(), false) &&
@@ -115,7 +116,7 @@ void SQMainWindow::autoScrollStep(int command)
     }
     setScrolling(true);
     scrollTo(start);
-    if (drag.state == SQDragState::cursor)
+    if (drag.state == SQDragState::dragCursor)
         setCursorTime(pointerTime());
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum Id : int { frame = 19280, pictureControl = 19281, statusLine = 19284 };
+enum Id : int { frame = 19280, pictureControl = 19281, pictureBitmap = 19282, statusLine = 19284 };
 
 constexpr QSize windowSize(485, 335);
 constexpr std::chrono::milliseconds timeToRead(10);
@@ -31,7 +31,7 @@ SQSplashWindow::SQSplashWindow()
     setPalette(colors);
 
     auto* picture = withId(pictureControl, new QLabel);
-    picture->setPixmap(QPixmap("splash.png"));
+    picture->setPixmap(QPixmap::fromImage(bitmap(pictureBitmap)));
     status->setIndent(6);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

@@ -64,11 +64,6 @@ void SQPainter::setColor(SQColor newColor)
     color = newColor;
 }
 
-void SQPainter::setTextBackground(std::optional<SQColor> background)
-{
-    textBackground = background;
-}
-
 void SQPainter::drawLine(QPoint from, QPoint to)
 {
     if (from.x() == to.x()) {
@@ -90,8 +85,6 @@ void SQPainter::fillRect(const QRect& rectangle, SQColor fill)
 
 void SQPainter::drawText(const QString& text, QPoint topLeft)
 {
-    if (textBackground)
-        paintPixels({topLeft, textSize(text)}, *textBackground, Mix::overpaint);
     QPainter painter(&canvas);
     painter.setFont(drawingFont());
     setPen(painter, color, mix);

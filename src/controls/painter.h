@@ -10,8 +10,7 @@
 enum class Mix { overpaint, exclusiveOr };
 enum class Bevel { raised, sunken };
 
-// Draws lines, boxes and text; y grows downward. Any thread. It starts black, overpainting, with no
-// background behind text.
+// Draws lines, boxes and text; y grows downward. Any thread. It starts black and overpainting.
 class SQPainter {
 public:
     // Holds the surface's image while it lives, so keep it short-lived and take no lock meanwhile.
@@ -23,7 +22,6 @@ public:
 
     void setMix(Mix mix);
     void setColor(SQColor color);
-    void setTextBackground(std::optional<SQColor> color);
 
     // A line drawn rightward or downward leaves out its last pixel.
     void drawLine(QPoint from, QPoint to);
@@ -49,7 +47,6 @@ private:
     QImage& canvas;
     Mix mix = Mix::overpaint;
     SQColor color = Colors::black;
-    std::optional<SQColor> textBackground;
 };
 
 inline QColor toQColor(SQColor color)

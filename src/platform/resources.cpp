@@ -84,8 +84,8 @@ std::optional<QString> findText(int id)
 QImage bitmap(int id)
 {
     const QString file = pictureEntry(id).section(' ', 0, 0);
-    if (file.isEmpty())
-        return {};
+    if (!file.endsWith(".svg"))
+        return QImage(file);
     QSvgRenderer drawing(":/" + picturesLibrary + '/' + file);
     const qreal sharpness = qGuiApp->devicePixelRatio();
     QImage image(drawing.defaultSize() * sharpness, QImage::Format_ARGB32_Premultiplied);

@@ -32,7 +32,7 @@ TEST_F(Editing, InsertedClipsFollowThePointerUntilAClickPlacesThem)
 {
     pickUp(film);
     clickAt({"Fx", 30});
-    EXPECT_EQ(window.dragState(), SQDragState::placing);
+    EXPECT_EQ(window.dragState(), SQDragState::dragPlacing);
     clickAt({"Ab", 30});
     EXPECT_EQ(timeline(), "Vb 30-90* | Ab 30-90*");
     EXPECT_TRUE(isModified());
@@ -44,7 +44,7 @@ TEST_F(Editing, InsertedClipsFollowThePointerUntilAClickPlacesThem)
     clickAt({"Vb", 45});
     clickAt({"Aa", 45});
     key(Qt::Key_Escape);
-    EXPECT_EQ(window.dragState(), SQDragState::idle);
+    EXPECT_EQ(window.dragState(), SQDragState::dragIdle);
     chooseItem(Item::undo);
     EXPECT_EQ(timeline(), "Vb 30-90 | Ab 30-90");
 }
@@ -100,7 +100,7 @@ TEST_F(Editing, MovingKeepsDistancesAndCrossesThePanes)
     insert(mute, {"Va", 120});
     press({"Va", 60});
     moveTo({"Va", 60, {5, 5}});
-    EXPECT_EQ(window.dragState(), SQDragState::idle);
+    EXPECT_EQ(window.dragState(), SQDragState::dragIdle);
     release();
 
     dragClip({"Va", 30}, {"Vb", -20}); // into the label column
@@ -145,6 +145,42 @@ TEST_F(Editing, ARefusedOrInterruptedMovePutsTheClipsBack)
     EXPECT_GT(saved.remaining(), 0u);
 }
 
+TEST_F(Editing, APressWhoseReleaseADialogSwallowsStartsNoMove)
+{
+    insert(mute, {"Va", 30});
+    press({"Va", 60});
+    {
+        const WhenShown about(3170, [&](QWidget& box) {
+            release();
+            box.close();
+        });
+        chooseItem(Item::about);
+    }
+    moveTo({"Va", 150});
+    EXPECT_EQ(timeline(), "Va 30-90*");
+}
+
+TEST_F(Editing, PagingAwayEndsAVolumeDrag)
+{
+    insert(film, {"Vb", 30});
+    const int width = ruler.scale().visibleEnd.frameCount();
+    press({"Ab", 30, {5, 0}});
+    moveTo({"Ab", 30, {5, -5}});
+    const int level = clip("Ab").envelope->handle[0].level;
+    ASSERT_GT(level, 0);
+    key(Qt::Key_Right, Qt::ControlModifier);
+    moveTo({"Ab", width, {0, -5}});
+    release();
+    EXPECT_EQ(clip("Ab").envelope->handle[0].level, level);
+}
+
+TEST_F(Editing, AModuleThatCannotBeDroppedDoesNotSpoilTheNextInsert)
+{
+    drop(Command::dropEffect, "videofx\\gone.dll");
+    insert(mute, {"Va", 30});
+    EXPECT_EQ(timeline(), "Va 30-90*");
+}
+
 TEST_F(Editing, TrimmingMovesEdgesAndEndsAtTheNeighboursOfBothTracks)
 {
     insert(film, {"Va", 60});
@@ -158,7 +194,7 @@ TEST_F(Editing, TrimmingMovesEdgesAndEndsAtTheNeighboursOfBothTracks)
     clickAt({"Aa", 105});
     const int silenceEnd = clip("Aa", 1).end.frameCount();
     dragRightEdge({"Va", 90}, 400); // right over it
-    EXPECT_EQ(window.dragState(), SQDragState::idle);
+    EXPECT_EQ(window.dragState(), SQDragState::dragIdle);
     release();
     EXPECT_EQ(timeline(), "Va 75-104+15* | Aa 75-104+15* 105-" + std::to_string(silenceEnd));
     chooseItem(Item::undo);
@@ -276,7 +312,7 @@ TEST_F(Editing, DroppedModulesWaitForAClickWhereTheyFit)
     clickAt({"Va", 45});
     drop(Command::dropPath, "vidpath\\vptFly.dll");
     clickAt({"Va", 45});
-    EXPECT_EQ(window.dragState(), SQDragState::path);
+    EXPECT_EQ(window.dragState(), SQDragState::dragPath);
     EXPECT_EQ(clip("Va").path->sourceFile, "vidpath\\vptMove.dll");
 }
 
@@ -316,7 +352,7 @@ TEST_F(Editing, DialogsThatChangeNothingLeaveNoTrace)
         const WhenShown dialog(id, [](QWidget& shown) { shown.close(); });
         open();
         EXPECT_FALSE(isModified() || isEnabled(Item::undo)) << id;
-        EXPECT_EQ(window.dragState(), SQDragState::idle) << id;
+        EXPECT_EQ(window.dragState(), SQDragState::dragIdle) << id;
     }
 }
 
