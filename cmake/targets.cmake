@@ -19,7 +19,7 @@ function(korvanite_plugin file)
     target_link_libraries(${name} PRIVATE sdk ${ARG_LIBRARIES})
     if(NOT ARG_ROOT)
         set(ARG_ROOT ${KORVANITE_PROGRAM_DIR})
-        add_dependencies(program ${name})
+        add_dependencies(bundled_plugins ${name})
     endif()
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll"
                                              LIBRARY_OUTPUT_DIRECTORY ${ARG_ROOT}/${folder})

@@ -78,12 +78,17 @@ void Editor::chooseItem(int menuItem)
     settle();
 }
 
-QWidget& Editor::openPopup(const Spot& spot)
+void Editor::rightClickAt(const Spot& spot)
 {
     moveTo(spot);
     sendMouse(paneOf(spot), QEvent::MouseButtonPress, pointOf(spot), Qt::RightButton,
               Qt::RightButton);
     sendMouse(paneOf(spot), QEvent::MouseButtonRelease, pointOf(spot), Qt::RightButton, {});
+}
+
+QWidget& Editor::openPopup(const Spot& spot)
+{
+    rightClickAt(spot);
     if (!QApplication::activePopupWidget())
         throw std::runtime_error("No pop-up menu");
     return *QApplication::activePopupWidget();

@@ -34,6 +34,7 @@ public:
     void chooseItem(int menuItem);
 
     // Through the right mouse button.
+    void rightClickAt(const Spot& spot);
     QWidget& openPopup(const Spot& spot);
     void choosePopupItem(const Spot& spot, int item);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/timeline/timeline.h"
+
+// What the fuzzers do with each input, in a PrivateHome. A broken promise throws. samples() are
+// sound files, from which a fuzzer sets out.
+
+inline void require(bool kept, const char* promise)
+{
+    if (!kept)
+        throw std::logic_error(std::string("Broken promise: ") + promise);
+}
+
+// A project that is not refused loads, composes, mixes and can be saved and opened again.
+class ProjectTarget {
+public:
+    // Makes the media that the samples and the fixtures name.
+    ProjectTarget();
+
+    // False when the file is refused.
+    bool run(const Bytes& content);
+
+    // Between them they use every bundled plug-in.
+    std::vector<Bytes> samples();
+
+private:
+    void beginProject(const SQProjectSettings& settings);
+    void play(const SQObject& clip);
+    Bytes written() const;
+
+    TestTimeline timeline;
+    SQWorkerHold hold;
+};
+
+// Whatever the file holds, it gives profiles that a project can use and that can be saved.
+class ProfilesTarget {
+public:
+    bool run(const Bytes& content);
+    std::vector<Bytes> samples();
+};
