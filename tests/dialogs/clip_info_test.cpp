@@ -52,6 +52,7 @@ void expectAmong(const Facts& shown, const Facts& expected)
 
 TEST(ClipInfo, MediaClipsShowTheFormatOfWhatTheyHave)
 {
+    addTestPlugin("imports/ImpStairs.dll");
     TestTimeline timeline;
     const SQClip video = timeline.addVideo(0, makeVideo("red.mkv"), 45, 40);
     video->inPoint = timeline.time(3);
@@ -66,13 +67,13 @@ TEST(ClipInfo, MediaClipsShowTheFormatOfWhatTheyHave)
                                   {inPoint, "0:00:00.03"},
                                   {length, "0:00:01.10"}});
 
-    ffmpeg("-f lavfi -i sine=d=1:r=44100 -ac 2 tone.wav");
-    const SQClip sound = timeline.makeClip("tone.wav");
-    sound->moduleAs<SQImportModule>()->info.anyFormat = 0; // as from a plug-in that cannot convert
+    // A plug-in that cannot convert: 22050 Hz, 16-bit mono.
+    const SQClip sound = timeline.makeClip(" ", ModuleType::importer, "imports\\ImpStairs.dll");
+    ASSERT_TRUE(sound);
     expectAmong(factsOf(*sound), {{width, "absent"},
-                                  {sampleRate, "44100 Hz"},
+                                  {sampleRate, "22050 Hz"},
                                   {sampleSize, "16 Bit"},
-                                  {channels, "Stereo"}});
+                                  {channels, text(19519).toStdString()}});
 }
 
 TEST(ClipInfo, GeneratedClipsShowDashesForWhatIsFree)
