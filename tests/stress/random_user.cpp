@@ -133,7 +133,8 @@ void RandomUser::checkFile()
 // Lifted out of the tracks, that is.
 bool RandomUser::holdsClips() const
 {
-    return window.dragState() == SQDragState::dragMoving || window.dragState() == SQDragState::dragTrimming;
+    return window.dragState() == SQDragState::dragMoving ||
+           window.dragState() == SQDragState::dragTrimming;
 }
 
 void RandomUser::withDialogs(const std::function<void()>& run, const std::string& file)
