@@ -98,7 +98,7 @@ TEST(RealProgram, TakesAFileATransitionAndAnEffectFromTheBrowser)
     desktop.saveAs("film");
     desktop.quit();
 
-    const Editor saved("film.kpf");
+    const SavedProject saved("film.kpf");
     EXPECT_EQ(saved.timeline(), "Va 6-66 | Fx 30-60 | Vb 30-90");
     EXPECT_EQ(saved.clip("Vb").module->sourceFile, "Library/Video/take.mkv");
     EXPECT_EQ(saved.clip("Fx").module->sourceFile, "vidtrans\\trnCube.dll");

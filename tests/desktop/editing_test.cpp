@@ -44,5 +44,5 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
     desktop.waitForColor(desktop.waitForWindow("^0:00:01.00$").topLeft() + QPoint(20, 20), red);
     desktop.quit();
 
-    EXPECT_EQ(Editor("film.kpf").timeline(), "Vb 15-60 | Ab 15-60");
+    EXPECT_EQ(SavedProject("film.kpf").timeline(), "Vb 15-60 | Ab 15-60");
 }

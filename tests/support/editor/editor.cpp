@@ -46,19 +46,7 @@ SQObject& Editor::clip(const std::string& trackName, int index) const
 
 std::string Editor::timeline() const
 {
-    const auto frames = [](SQTimecode time) { return std::to_string(time.frameCount()); };
-    std::string text;
-    for (const SQTrackSet* set : {&video.trackSet, &audio.trackSet}) {
-        for (const auto& each : set->tracks()) {
-            if (!each->empty())
-                text += (text.empty() ? "" : " | ") + each->name;
-            for (const SQClip& c : each->clips())
-                text += ' ' + frames(c->start) + '-' + frames(c->end) +
-                        (c->inPoint.frameCount() ? '+' + frames(c->inPoint) : "") +
-                        (c->selected ? "*" : "");
-        }
-    }
-    return text;
+    return timelineOf(video.trackSet, audio.trackSet);
 }
 
 Bytes Editor::serialized() const
@@ -235,4 +223,37 @@ std::function<void(QWidget&)> answer(QMessageBox::StandardButton button)
 void pressEscape(QWidget& window)
 {
     pressKey(window, Qt::Key_Escape);
+}
+
+namespace {
+
+SQProjectFile& readable(const std::unique_ptr<SQProjectFile>& project, const std::string& file)
+{
+    if (!project)
+        throw std::runtime_error("Not a project: " + file);
+    return *project;
+}
+
+} // namespace
+
+SavedProject::SavedProject(const std::string& file)
+{
+    const std::unique_ptr<SQProjectFile> project = SQProjectFile::read(file);
+    settings = readable(project, file).settings;
+    const SQWorkerHold hold;
+    ruler.setScale(settings.wholeRate(), 1.0, SQTimecode(0, 1, 0, 0, settings.wholeRate()));
+    video.layout(settings);
+    audio.layout(settings);
+    project->loadTracks(video, audio);
+}
+
+const SQObject& SavedProject::clip(const std::string& trackName, int index) const
+{
+    for (const SQTrackSet* set : {&video, &audio}) {
+        for (const auto& each : set->tracks()) {
+            if (each->name == trackName)
+                return *each->clips().at(index);
+        }
+    }
+    throw std::runtime_error("No track " + trackName);
 }

@@ -3,6 +3,7 @@
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "support/gui.h"
+#include "support/timeline/timeline.h"
 
 #include <QMessageBox>
 
@@ -22,8 +23,7 @@ public:
     SQTrack& track(const std::string& name) const;
     SQObject& clip(const std::string& trackName, int index = 0) const;
 
-    // The tracks that have clips, as "Va 0-60 90-150+12* | Aa 0-60": each clip's first and last
-    // frame, its in-point unless that is zero, and a star when it is selected.
+    // As timelineOf() writes it.
     std::string timeline() const;
 
     // As a project file would hold it.
@@ -90,3 +90,26 @@ void pressEscape(QWidget& window);
 namespace Window {
 enum : int { fileDialog = 17039, notice = 17017, saveQuestion = 17018, profiles = 19300 };
 }
+
+// A saved project read back without a main window or panes, and so without any worker: this process
+// also runs the desktop's programs, and a race detector cannot follow locks across that.
+class SavedProject : public SQCommandTarget {
+public:
+    explicit SavedProject(const std::string& file);
+
+    std::string timeline() const { return timelineOf(video, audio); }
+    const SQObject& clip(const std::string& trackName, int index = 0) const;
+
+    SQProjectSettings settings{};
+
+private:
+    bool handleCommand(int) override { return true; }
+
+    const SQPluginLists plugins = scanPlugins();
+    SQWorkerSignal drawSignal;
+    SQTimeRuler ruler{nullptr};
+    SQSurface videoSurface{0, nullptr};
+    SQSurface audioSurface{0, nullptr};
+    SQTrackSet video{videoSurface, ruler, TrackKind::video, drawSignal, *this};
+    SQTrackSet audio{audioSurface, ruler, TrackKind::audio, drawSignal, *this};
+};

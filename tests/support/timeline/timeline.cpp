@@ -90,3 +90,20 @@ bool TestTimeline::handleCommand(int command)
         commands.push_back(command);
     return true;
 }
+
+std::string timelineOf(const SQTrackSet& video, const SQTrackSet& audio)
+{
+    const auto frames = [](SQTimecode time) { return std::to_string(time.frameCount()); };
+    std::string text;
+    for (const SQTrackSet* set : {&video, &audio}) {
+        for (const auto& each : set->tracks()) {
+            if (!each->empty())
+                text += (text.empty() ? "" : " | ") + each->name;
+            for (const SQClip& c : each->clips())
+                text += ' ' + frames(c->start) + '-' + frames(c->end) +
+                        (c->inPoint.frameCount() ? '+' + frames(c->inPoint) : "") +
+                        (c->selected ? "*" : "");
+        }
+    }
+    return text;
+}

@@ -46,3 +46,7 @@ public:
 private:
     bool handleCommand(int command) override;
 };
+
+// The tracks that have clips, as "Va 0-60 90-150+12* | Aa 0-60": each clip's first and last frame,
+// its in-point unless that is zero, and a star when it is selected.
+std::string timelineOf(const SQTrackSet& video, const SQTrackSet& audio);
