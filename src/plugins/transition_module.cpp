@@ -58,13 +58,26 @@ Bytes SQTransitionModule::completed(Bytes settings)
 void SQTransitionModule::generateTransition(const Bytes& settings, int progress, const SQImage& a,
                                             const SQImage& b, SQImage& out)
 {
-    const Bytes block = completed(settings);
-    SQTransitionGUI record = *readTransitionRecord(block);
-    if (customSize > 0)
-        record.customData = &block[SQ_TRANSITION_STORED_SIZE];
-
     const SQEntryPoints& plugin = library->entry;
     const std::scoped_lock lock(*library);
+
+    // Filled again in place, so that composing a frame allocates nothing.
+    auto stored = readTransitionRecord(settings);
+    if (stored) {
+        renderBlock.assign(settings.begin(), settings.end());
+    } else {
+        plugin.resetTransitionGUI();
+        stored = *plugin.transitionGUI();
+        renderBlock.assign(SQ_TRANSITION_STORED_SIZE, 0);
+    }
+    // A stored size could send the plug-in past the end of the block.
+    stored->customSize = customSize;
+    renderBlock.resize(SQ_TRANSITION_STORED_SIZE + customSize);
+    writeTransitionRecord(renderBlock, *stored);
+    SQTransitionGUI record = *readTransitionRecord(renderBlock);
+    if (customSize > 0)
+        record.customData = &renderBlock[SQ_TRANSITION_STORED_SIZE];
+
     *plugin.transitionGUI() = record;
     plugin.setTransitionGUI();
     plugin.generateTransition(record.swapped ? &b : &a, record.swapped ? &a : &b, &out, progress);

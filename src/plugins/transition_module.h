@@ -35,4 +35,5 @@ private:
     Bytes completed(Bytes settings);
 
     std::int32_t customSize = 0;
+    Bytes renderBlock; // what generateTransition() hands over; under the library's lock
 };

@@ -1,3 +1,4 @@
+#include "allocations.h"
 #include "core/globals.h"
 #include "plugins/module_factory.h"
 #include "render/host_record.h"
@@ -168,6 +169,28 @@ TEST_F(Composer, OverlaysAreKeyedInTrackOrderWithTheDefaultsAtFirst)
     // Where a path leaves the background, the track beneath shows.
     addReportPath(*lower);
     EXPECT_EQ(pixelsAt(10, 5), (Pixels{0, green, 100, 100, 0x640000}));
+}
+
+TEST_F(Composer, AllocatesNothingOnceItHasComposedAFrame)
+{
+    // The report plug-ins allocate nothing themselves; decoders and the title generator do.
+    const SQClip transition = addReportTransition(0, 90);
+    addReportEffect(*transition, 0, 90);
+    addReportPath(*transition);
+    for (const std::size_t track : {3, 4}) {
+        SQObject& overlay =
+            *place(*videoPane.trackSet.tracks()[track],
+                   makeClip("vidtrans\\trnReport.dll", ModuleType::transition), 0, 90);
+        overlay.overlay = defaultOverlaySettings(Colors::white);
+        overlay.overlay.transparency = 40;
+        overlay.overlay.fadeOut = track == 3;
+    }
+    videoPane.composeFrame(time(0));
+    EXPECT_EQ(allocationsDuring([&] {
+                  for (int frame = 1; frame <= 90; ++frame)
+                      videoPane.composeFrame(time(frame));
+              }),
+              0u);
 }
 
 TEST_F(Composer, ComposesAtAnotherSizeUntilToldOtherwise)
