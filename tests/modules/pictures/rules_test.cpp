@@ -232,21 +232,54 @@ TEST(BundledPlugins, AreAllInTheTable)
     EXPECT_EQ(files, std::size(bundled));
 }
 
+// Every control of the transition editor and every kind of setting serves some plug-in.
 TEST(BundledPlugins, UseEveryKindOfControlBetweenThem)
 {
+    std::set<std::string> transitionControls;
     std::set<int32_t> colorKinds;
+    int ownDialogs = 0;
     std::set<int32_t> itemTypes;
     uint32_t itemFlags = 0;
     for (const Bundled& entry : bundled) {
+        SCOPED_TRACE(entry.name);
         const Plugin plugin(entry.file());
-        if (plugin.isTransition() && plugin.transition().hasCustomControl)
-            colorKinds.insert(plugin.transition().customKind);
+        if (plugin.isTransition()) {
+            const SQTransitionGUI& record = plugin.transition();
+            const auto presets = std::ranges::count_if(record.presetBitmaps, std::identity());
+            const std::pair<bool, const char*> controls[] = {
+                {presets > 1, "presets"},
+                {record.usesNumbers != 0, "numbers"},
+                {record.usesDirection != 0, "direction"},
+                {record.offersOption != 0, "option"},
+                {record.hasCustomControl && record.customKind == SQ_CUSTOM_BORDER,
+                 "custom number"}};
+            for (const auto& [used, control] : controls)
+                if (used)
+                    transitionControls.insert(control);
+            if (record.hasCustomControl)
+                colorKinds.insert(record.customKind);
+            ownDialogs += plugin.ENTRY(customTransitionConfig) != nullptr;
+        }
+
+        std::set<int32_t> ids;
+        if (const auto describe = plugin.ENTRY(moduleGUI20))
+            for (auto* group = describe(SQ_LANGUAGE_ENGLISH, nullptr)->firstGroup; group;
+                 group = group->next)
+                ids.insert(group->id);
         for (const SQSettingsItem* item : plugin.items()) {
             itemTypes.insert(item->type);
             itemFlags |= item->flags;
+            EXPECT_TRUE(ids.insert(item->id).second) << item->id;
+            EXPECT_LT(item->id, 500) << "the host's own controls begin there";
         }
+        for (const SQSettingsItem* item : plugin.items())
+            for (const int32_t dependant : item->dependants)
+                EXPECT_TRUE(dependant == 0 || ids.contains(dependant)) << item->label;
     }
-    EXPECT_EQ(colorKinds, (std::set<int32_t>{1, 2, 3}));
+    EXPECT_EQ(transitionControls.size(), 5u);
+    EXPECT_EQ(colorKinds,
+              (std::set<int32_t>{SQ_CUSTOM_BACKGROUND, SQ_CUSTOM_COLOR, SQ_CUSTOM_BORDER}));
+    EXPECT_EQ(ownDialogs, 1);
     EXPECT_EQ(itemTypes, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 8}));
     EXPECT_TRUE(itemFlags & SQ_ITEM_ENABLES_DEPENDANTS);
     EXPECT_TRUE(itemFlags & SQ_ITEM_DISABLES_DEPENDANTS);
