@@ -134,11 +134,11 @@ void Plugin::drawTitle(QImage& out, int32_t progress) const
     options.pictureWidth = out.width();
     options.pictureHeight = out.height();
     ENTRY(setFontOptions)(&options);
-    const double frame = double(progress) * options.frameCount / endProgress();
+    const double frame = std::round(double(progress) * options.frameCount / endProgress());
+    const auto frameIndex = int32_t(std::clamp(frame, double(INT32_MIN), double(INT32_MAX)));
     void* handle = ENTRY(initGenerateFont)(&options);
-    ENTRY(generateFont)
-    (handle, &options, &target, &target,
-     int32_t(std::clamp(std::round(frame), double(INT32_MIN), double(INT32_MAX))));
+    const auto generate = ENTRY(generateFont);
+    generate(handle, &options, &target, &target, frameIndex);
     ENTRY(freeGenerateFont)(handle, &options);
     ENTRY(generateAntiAlias)(&options, &target);
 }
