@@ -1,5 +1,9 @@
 #include "plugins.h"
 
+#include "core/clip_records.h"
+
+#include <algorithm>
+#include <cmath>
 #include <dlfcn.h>
 #include <stdexcept>
 
@@ -73,6 +77,10 @@ Plugin::Plugin(const std::string& file) : library(dlopen(("./" + file).c_str(), 
         ENTRY(resetPathInfo)(1, 1, SQ_PATH_EDITOR_SIZE, SQ_PATH_EDITOR_SIZE);
     for (SQSettingsItem* item : items())
         item->value = item->defaultValue;
+    if (isTitle()) {
+        titleOptions = std::make_shared<SQTitleOptions>(defaultTitle(320, 240).options);
+        titleOptions->textAddress = "Titel\nTitle";
+    }
 }
 
 void* Plugin::address(const char* name) const
@@ -110,11 +118,29 @@ void Plugin::draw(const QImage& a, const QImage& b, QImage& out, int32_t progres
     if (isTransition()) {
         ENTRY(setTransitionGUI)();
         ENTRY(generateTransition)(&first, &second, &target, progress);
+    } else if (isTitle()) {
+        drawTitle(out, progress);
     } else if (isPath()) {
         ENTRY(generatePath)(&first, &target, progress);
     } else {
         ENTRY(generateVideoEffect)(&first, &target, progress);
     }
+}
+
+void Plugin::drawTitle(QImage& out, int32_t progress) const
+{
+    SQImage target = viewOf(out);
+    SQTitleOptions& options = title();
+    options.pictureWidth = out.width();
+    options.pictureHeight = out.height();
+    ENTRY(setFontOptions)(&options);
+    const double frame = std::round(double(progress) * options.frameCount / endProgress());
+    const auto frameIndex = int32_t(std::clamp(frame, double(INT32_MIN), double(INT32_MAX)));
+    void* handle = ENTRY(initGenerateFont)(&options);
+    const auto generate = ENTRY(generateFont);
+    generate(handle, &options, &target, &target, frameIndex);
+    ENTRY(freeGenerateFont)(handle, &options);
+    ENTRY(generateAntiAlias)(&options, &target);
 }
 
 QImage Plugin::drawn(const QImage& a, const QImage& b, double position) const

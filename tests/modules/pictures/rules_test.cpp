@@ -1,8 +1,9 @@
-// What every transition, effect and motion path must do.
+// What every transition, effect, motion path and the title generator must do.
 
 #include "plugins.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +16,7 @@ struct Bundled {
     std::string name;
     int32_t category;
 
-    std::string file() const { return folder + "/" + name + ".dll"; }
+    std::string file() const { return (folder.empty() ? "" : folder + "/") + name + ".dll"; }
 };
 
 void PrintTo(const Bundled& plugin, std::ostream* out)
@@ -43,7 +44,8 @@ const Bundled bundled[] = {{"vidtrans", "trnCube", SQ_TRANSITION_3D},
                            {"videofx", "vfxBlur", SQ_EFFECT_STANDARD},
                            {"videofx", "vfxSnow", SQ_EFFECT_WEATHER},
                            {"vidpath", "vptMove", SQ_PATH_2D},
-                           {"vidpath", "vptFly", SQ_PATH_3D}};
+                           {"vidpath", "vptFly", SQ_PATH_3D},
+                           {"", "tyvorn", 0}};
 
 constexpr QSize thumbnail(60, 52);
 constexpr QRgb guard = 0x12345678;
@@ -93,6 +95,8 @@ protected:
         }
         if (plugin.isPath())
             scrambleWords(&plugin.path(), sizeof(SQPathRecord));
+        if (plugin.isTitle())
+            scrambleWords(&plugin.title(), SQ_TITLE_STORED_SIZE);
         for (SQSettingsItem* item : plugin.items())
             item->value = wildValue(random);
     }
@@ -105,6 +109,8 @@ protected:
 
 TEST_P(EveryPlugin, IntroducesItselfInBothLanguages)
 {
+    if (plugin.isTitle())
+        GTEST_SKIP() << "titles take the name of their clip";
     std::set<std::string> descriptions;
     std::set<std::string> labels;
     for (const int32_t language : {SQ_LANGUAGE_ENGLISH, SQ_LANGUAGE_GERMAN}) {
@@ -130,7 +136,8 @@ TEST_P(EveryPlugin, IntroducesItselfInBothLanguages)
 TEST_P(EveryPlugin, ShowsSomethingWithItsDefaults)
 {
     const QImage halfWay = plugin.drawn(a, b, 0.5);
-    EXPECT_GT(meanDifference(halfWay, a), 1);
+    EXPECT_GT(meanDifference(halfWay, plugin.isTitle() ? plainPicture(a.size(), backgroundRgb) : a),
+              1);
     EXPECT_GT(meanDifference(halfWay, b), 1);
 }
 
@@ -171,8 +178,9 @@ TEST_P(EveryPlugin, TakesAnyValuesAtAnySizeAndKeepsToItsPixels)
         QImage expected = plainPicture(size, backgroundRgb);
         plugin.draw(first, second, expected, progress);
 
-        // Only a path may leave anything of what the target held.
-        Padded out(plainPicture(size, plugin.isPath() ? backgroundRgb : guard), 5);
+        // Only a path or a title may leave anything of what the target held.
+        const bool drawsOver = plugin.isPath() || plugin.isTitle();
+        Padded out(plainPicture(size, drawsOver ? backgroundRgb : guard), 5);
         const Padded paddedFirst(first, 1);
         const Padded paddedSecond(second, 3);
         plugin.draw(paddedFirst.image, paddedSecond.image, out.image, progress);
@@ -190,6 +198,8 @@ TEST_P(EveryPlugin, TakesAnyValuesAtAnySizeAndKeepsToItsPixels)
 // Each control that a plug-in offers, moved from its default, changes the picture.
 TEST_P(EveryPlugin, OffersNoControlWithoutEffect)
 {
+    if (plugin.isTitle())
+        GTEST_SKIP() << "the title's fields have a test of their own";
     const auto expectChange = [&](int32_t& field, int32_t value, const std::string& what) {
         const QImage before = plugin.drawn(a, b, 0.4);
         field = value;
@@ -226,27 +236,60 @@ INSTANTIATE_TEST_SUITE_P(Bundled, EveryPlugin, testing::ValuesIn(bundled),
 
 TEST(BundledPlugins, AreAllInTheTable)
 {
-    size_t files = 0;
+    size_t files = QFile::exists("tyvorn.dll");
     for (const char* folder : {"vidtrans", "videofx", "vidpath"})
         files += QDir(folder).entryList({"*.dll"}).size();
     EXPECT_EQ(files, std::size(bundled));
 }
 
+// Every control of the transition editor and every kind of setting serves some plug-in.
 TEST(BundledPlugins, UseEveryKindOfControlBetweenThem)
 {
+    std::set<std::string> transitionControls;
     std::set<int32_t> colorKinds;
+    int ownDialogs = 0;
     std::set<int32_t> itemTypes;
     uint32_t itemFlags = 0;
     for (const Bundled& entry : bundled) {
+        SCOPED_TRACE(entry.name);
         const Plugin plugin(entry.file());
-        if (plugin.isTransition() && plugin.transition().hasCustomControl)
-            colorKinds.insert(plugin.transition().customKind);
+        if (plugin.isTransition()) {
+            const SQTransitionGUI& record = plugin.transition();
+            const auto presets = std::ranges::count_if(record.presetBitmaps, std::identity());
+            const std::pair<bool, const char*> controls[] = {
+                {presets > 1, "presets"},
+                {record.usesNumbers != 0, "numbers"},
+                {record.usesDirection != 0, "direction"},
+                {record.offersOption != 0, "option"},
+                {record.hasCustomControl && record.customKind == SQ_CUSTOM_BORDER,
+                 "custom number"}};
+            for (const auto& [used, control] : controls)
+                if (used)
+                    transitionControls.insert(control);
+            if (record.hasCustomControl)
+                colorKinds.insert(record.customKind);
+            ownDialogs += plugin.ENTRY(customTransitionConfig) != nullptr;
+        }
+
+        std::set<int32_t> ids;
+        if (const auto describe = plugin.ENTRY(moduleGUI20))
+            for (auto* group = describe(SQ_LANGUAGE_ENGLISH, nullptr)->firstGroup; group;
+                 group = group->next)
+                ids.insert(group->id);
         for (const SQSettingsItem* item : plugin.items()) {
             itemTypes.insert(item->type);
             itemFlags |= item->flags;
+            EXPECT_TRUE(ids.insert(item->id).second) << item->id;
+            EXPECT_LT(item->id, 500) << "the host's own controls begin there";
         }
+        for (const SQSettingsItem* item : plugin.items())
+            for (const int32_t dependant : item->dependants)
+                EXPECT_TRUE(dependant == 0 || ids.contains(dependant)) << item->label;
     }
-    EXPECT_EQ(colorKinds, (std::set<int32_t>{1, 2, 3}));
+    EXPECT_EQ(transitionControls.size(), 5u);
+    EXPECT_EQ(colorKinds,
+              (std::set<int32_t>{SQ_CUSTOM_BACKGROUND, SQ_CUSTOM_COLOR, SQ_CUSTOM_BORDER}));
+    EXPECT_EQ(ownDialogs, 1);
     EXPECT_EQ(itemTypes, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 8}));
     EXPECT_TRUE(itemFlags & SQ_ITEM_ENABLES_DEPENDANTS);
     EXPECT_TRUE(itemFlags & SQ_ITEM_DISABLES_DEPENDANTS);
