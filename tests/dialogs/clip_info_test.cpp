@@ -99,13 +99,21 @@ TEST(ClipInfo, TitlesAndTransitionsShowNamesAndTimesOnly)
     EXPECT_EQ(factsOf(*transition).at(plugin), transition->module->name);
 }
 
-TEST(ClipInfo, AnyClickClosesIt)
+TEST(ClipInfo, AnyClickEnterOrEscapeClosesIt)
 {
     const TestTimeline timeline;
-    SQClipInfoWindow window(nullptr, *timeline.makeClip(makeVideo("red.mkv")));
-    window.show();
-    QWidget& label = control(window, start);
-    sendMouse(label, QEvent::MouseButtonPress, {2, 2}, Qt::RightButton, Qt::RightButton);
-    sendMouse(label, QEvent::MouseButtonRelease, {2, 2}, Qt::RightButton, {});
-    EXPECT_FALSE(window.isVisible());
+    const SQClip clip = timeline.makeClip(makeVideo("red.mkv"));
+    const std::function<void(QWidget&)> ways[] = {
+        [](QWidget& label) {
+            sendMouse(label, QEvent::MouseButtonPress, {2, 2}, Qt::RightButton, Qt::RightButton);
+            sendMouse(label, QEvent::MouseButtonRelease, {2, 2}, Qt::RightButton, {});
+        },
+        [](QWidget& label) { pressKey(*label.window(), Qt::Key_Return); },
+        [](QWidget& label) { pressKey(*label.window(), Qt::Key_Escape); }};
+    for (const auto& leave : ways) {
+        SQClipInfoWindow window(nullptr, *clip);
+        window.show();
+        leave(control(window, start));
+        EXPECT_FALSE(window.isVisible());
+    }
 }
