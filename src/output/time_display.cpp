@@ -39,6 +39,8 @@ QSize SQTimeDisplay::Readout::size() const
 void SQTimeDisplay::Readout::draw(QPainter& painter, QPoint corner, int seconds) const
 {
     painter.drawImage(corner, pictures.front());
+    if (seconds == 0) // no time yet: the background alone
+        return;
     const Digits digits = digitsOf(seconds);
     for (std::size_t i = 0; i < digits.size(); ++i) {
         painter.drawImage(QRect(corner + QPoint(columns[i], 0), digitSize),

@@ -5,7 +5,8 @@
 
 #include <array>
 
-// The player's panel with the elapsed and the total time, each as minutes and seconds.
+// The player's panel with the elapsed and the total time, each as minutes and seconds. A readout of
+// zero seconds shows no digits.
 class SQTimeDisplay : public QWidget {
 public:
     SQTimeDisplay(int id, int totalSeconds);

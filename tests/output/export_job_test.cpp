@@ -2,7 +2,9 @@
 
 #include "core/record_bytes.h"
 #include "output_fixture.h"
+#include "platform/paths.h"
 #include "plugins/export_module.h"
+#include "support/file_size_limit.h"
 #include "support/media.h"
 
 #include <future>
@@ -159,4 +161,17 @@ TEST_F(ExportJob, LeavesAPlayableFileWhenCancelled)
     ASSERT_EQ(run(0, 50, "ExpAvc.dll"), "done");
     EXPECT_EQ(frameNumbersIn("cut.mp4", {64, 40}).size(), 7u);
     EXPECT_GE(decodeSamples("cut.mp4").size(), 7u * 1470 * 2);
+}
+
+TEST_F(ExportJob, KeepsTheFileItWouldReplaceWhenTheDiskFills)
+{
+    writeTestFile("film.mkv", "the earlier film");
+    ASSERT_TRUE(setFieldText(params.outputFile, "film.mkv"));
+    {
+        const FileSizeLimit fullDisk(20'000);
+        EXPECT_NE(run(0, 50, "ExpFfv1.dll").find("File too large"), std::string::npos);
+    }
+    const std::string_view earlier = "the earlier film";
+    EXPECT_EQ(readFile("film.mkv"), Bytes(earlier.begin(), earlier.end()));
+    EXPECT_EQ(searchFolder(".", "film*").size(), 1u);
 }

@@ -223,3 +223,21 @@ TEST(TimeDisplay, ShowsMinutesAndSecondsWithoutTheHours)
     EXPECT_EQ(SQTimeDisplay::digitsOf(125), (SQTimeDisplay::Digits{0, 2, 0, 5}));
     EXPECT_EQ(SQTimeDisplay::digitsOf(3600 + 59 * 60 + 48), (SQTimeDisplay::Digits{5, 9, 4, 8}));
 }
+
+TEST(TimeDisplay, ShowsNoDigitsForZero)
+{
+    // "00:10" lights fewer segments than "00:00" would, and more than no digits at all.
+    const auto litPixels = [](int totalSeconds, int elapsedSeconds) {
+        SQTimeDisplay display(Player::timeDisplay, totalSeconds);
+        display.setElapsed(elapsedSeconds);
+        const QImage picture = display.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                count += qGreen(picture.pixel(x, y)) > 0x80;
+        }
+        return count;
+    };
+    EXPECT_LT(litPixels(10, 0), litPixels(10, 10));
+    EXPECT_LT(litPixels(0, 10), litPixels(10, 10));
+}
