@@ -44,6 +44,13 @@ public:
         desktop.release();
     }
 
+    void waitUntilMoving()
+    {
+        const QRect cell(corner + firstCell - QPoint(25, 20), QSize(50, 40));
+        const QImage before = desktop.screenshot().copy(cell);
+        desktop.waitForScreen([&](const QImage& screen) { return screen.copy(cell) != before; });
+    }
+
 private:
     static constexpr QPoint firstButton{19, 18};
     static constexpr QPoint nextButton{35, 0};
@@ -96,6 +103,10 @@ TEST(RealProgram, TakesAFileATransitionAndAnEffectFromTheBrowser)
     desktop.click(at(Row::va, 0.6));
 
     desktop.saveAs("film");
+
+    // The program ends while the browser's thumbnails move.
+    browser.open(BrowserPage::transitions, 0, "3D transitions");
+    browser.waitUntilMoving();
     desktop.quit();
 
     const SavedProject saved("film.kpf");

@@ -150,6 +150,29 @@ TEST_F(PathEditor, AClickChoosesAnEndAndThePluginShowsThatEndsSettings)
     EXPECT_EQ(composed(120).pixel(5, 5), qRgb(0, 0, 99));
 }
 
+TEST_F(PathEditor, WhatIsSetStaysSetWhileAnotherClipUsesThePlugin)
+{
+    addPath(*clip, "vptShade.dll");
+    addPath(*addColor(trackVa, "0x0000ff", 130, 20), "vptShade.dll");
+    const auto rendering = keepRendering(140);
+    inEditor([&](QWidget& window) {
+        typeInto(window, x, "33");
+        typeInto(window, shadeLevel, "77");
+        EXPECT_TRUE(comesToShow(window, picture, {5, 5}, qRgb(0, 0, 77)));
+        EXPECT_EQ(composed(140).pixel(5, 5), qRgb(0, 0, 10));
+        EXPECT_EQ(composed(10).pixel(5, 5), qRgb(0, 0, 10));
+        slideTo(window, 125, "0:00:05.00");
+        EXPECT_TRUE(comesToShow(window, picture, {5, 5}, qRgb(0, 0, 20)));
+        slideTo(window, 0, "0:00:00.00");
+        EXPECT_TRUE(comesToShow(window, picture, {5, 5}, qRgb(0, 0, 77)));
+        EXPECT_EQ(control<QLineEdit>(window, x).text(), "33");
+        click(window, Shared::ok);
+    });
+    EXPECT_EQ(clip->path->path.point[0].x, 33);
+    EXPECT_EQ(composed(10).pixel(5, 5), qRgb(0, 0, 77));
+    EXPECT_EQ(composed(140).pixel(5, 5), qRgb(0, 0, 10));
+}
+
 TEST_F(PathEditor, CancelDuringTheAnimationLeavesEveryByte)
 {
     const SQPathModule& module = addPath(*clip, "vptShade.dll");
