@@ -77,11 +77,18 @@ void SoundTrack::convertBlock(const AVFrame& frame)
 
 int64_t SoundTrack::placeOf(double time) const
 {
-    if (facts.gridSamples > 0) {
-        const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+    const double tick = av_q2d(reader.stream().time_base);
+    const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+    const double counted = facts.countedSpacing > 0
+                               ? std::round((time - facts.countedGridTime) / facts.countedSpacing)
+                               : 0;
+    if (facts.countedSpacing > 0 &&
+        std::abs(facts.countedGridTime + counted * facts.countedSpacing - time) < tick / 2) {
+        time = facts.gridTime + counted * spacing;
+    } else if (facts.gridSamples > 0) {
         const double onGrid =
             facts.gridTime + std::round((time - facts.gridTime) / spacing) * spacing;
-        if (std::abs(onGrid - time) < av_q2d(reader.stream().time_base))
+        if (std::abs(onGrid - time) < tick)
             time = onGrid;
     }
     return std::llround(

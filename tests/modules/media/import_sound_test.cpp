@@ -46,6 +46,22 @@ TEST(ImportSound, SeeksLandOnTheSampleThatBelongsToThePicture)
     }
 }
 
+TEST(ImportSound, WithoutTimesOfItsOwnSeeksToWherePlayingGoes)
+{
+    // Counted in whole ticks of 1/90000 s, each block of these would seem a little shorter.
+    for (const std::string file : {"song.ac3", "song.eac3", "song.dts"}) {
+        ffmpeg(clicks(44100, 4) + "-strict -2 -ac 2 " + file);
+        // The codec's delay, which no player can know of.
+        const int delay = loudest(part(decodeSamples(file), 0, 2 * 22050)) / 2 - 11025;
+        Clip clip(file);
+        for (const int half : {7, 0, 5, 3}) {
+            clip.seekSound(half * 500 + 170);
+            EXPECT_EQ(loudest(clip.sound(200, 44100)), 80 * 441 / 10 + delay)
+                << file << ", " << half;
+        }
+    }
+}
+
 TEST(ImportSound, ThatStartsAfterThePicturesStaysInItsPlace)
 {
     ffmpeg(numberedFrames("25", 2) + "-itsoffset 0.6 " + clicks(8000, 1) + "-c:a flac late.mkv");
