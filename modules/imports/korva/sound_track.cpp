@@ -10,6 +10,8 @@ constexpr double runUpSeconds = 0.3;
 // A smaller difference between a block's time and the count is the container's imprecision.
 constexpr double smallestGapSeconds = 0.03;
 constexpr double farthestSample = 1e15;
+// A block that lies this part of its length off the grid still belongs on it.
+constexpr double packedBlockSlack = 16;
 
 } // namespace
 
@@ -88,7 +90,9 @@ int64_t SoundTrack::placeOf(double time) const
     } else if (facts.gridSamples > 0) {
         const double onGrid =
             facts.gridTime + std::round((time - facts.gridTime) / spacing) * spacing;
-        if (std::abs(onGrid - time) < tick)
+        // Where a packet holds several blocks, those after the first may be counted in whole
+        // ticks from its time, and so lag behind by a few.
+        if (std::abs(onGrid - time) < std::max(tick, spacing / packedBlockSlack))
             time = onGrid;
     }
     return std::llround(
