@@ -24,9 +24,9 @@ struct SoundFacts {
     double gridTime = 0;
     int gridSamples = 0;
     // Some containers give each block the time of the one before plus its length cut to whole
-    // ticks, so that their clock falls behind the samples. There block n after the one at
-    // countedGridTime has the time countedGridTime + n * countedSpacing, and belongs at
-    // gridTime + n * gridSamples. 0 seconds: the times are the samples' own.
+    // ticks, so that their clock falls behind the samples. There the block with the time
+    // countedGridTime + n * countedSpacing belongs n blocks of gridSamples after gridTime.
+    // 0 seconds: the times are the samples' own.
     double countedGridTime = 0;
     double countedSpacing = 0;
     std::string description;
