@@ -108,8 +108,13 @@ void Container::openInput()
 void Container::openFormat(const std::string& alias)
 {
     const AVInputFormat* found = nullptr;
-    checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
-    if (std::ranges::count(refusedFormats, found->name) > 0)
+    const int score =
+        checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
+    // FFmpeg itself calls a match this weak a likely mistake, as many files hold such bytes, but
+    // some bare streams never look more alike. Their names tell them apart.
+    const bool named = found->extensions && av_match_ext(alias.c_str(), found->extensions);
+    if ((score <= AVPROBE_SCORE_RETRY && !named) ||
+        std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
 
     AVFormatContext* opened = allocated(avformat_alloc_context());

@@ -16,6 +16,8 @@ public:
     // True when the streams are known from the file's header, without a look at their data.
     bool describedByHeader() const { return headerSufficed; }
     bool holdsOnePicture() const;
+    // True for a bare stream, whose times are counted from the lengths of its packets.
+    bool timesCounted() const { return context->iformat->flags & AVFMT_GENERIC_INDEX; }
 
     // The stream of that type to use, or null. Cover art is no video.
     AVStream* stream(AVMediaType type) const;

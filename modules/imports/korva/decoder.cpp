@@ -1,6 +1,7 @@
 #include "imports/korva/decoder.h"
 
 #include <algorithm>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -9,6 +10,20 @@ constexpr double fallbackFrameRate = 25;
 constexpr int mostFailedFrames = 100;
 // More would cost each open clip much memory, and gain little.
 constexpr unsigned mostThreads = 4;
+
+// FFmpeg's own VP8 and VP9 decoders pass over the transparency that WebM keeps beside the picture.
+const AVCodec* decoderFor(const AVStream& stream)
+{
+    const AVCodecID id = stream.codecpar->codec_id;
+    const AVDictionaryEntry* alpha = av_dict_get(stream.metadata, "alpha_mode", nullptr, 0);
+    if ((id == AV_CODEC_ID_VP8 || id == AV_CODEC_ID_VP9) && alpha &&
+        std::string_view(alpha->value) == "1") {
+        if (const AVCodec* withAlpha =
+                avcodec_find_decoder_by_name(id == AV_CODEC_ID_VP8 ? "libvpx" : "libvpx-vp9"))
+            return withAlpha;
+    }
+    return avcodec_find_decoder(id);
+}
 
 } // namespace
 
@@ -28,7 +43,7 @@ int decoderThreads()
 
 Decoder::Decoder(const AVStream& stream, Effort effort, int threads) : stream(stream)
 {
-    const AVCodec* kind = avcodec_find_decoder(stream.codecpar->codec_id);
+    const AVCodec* kind = decoderFor(stream);
     codec.reset(allocated(avcodec_alloc_context3(kind)));
     checked(avcodec_parameters_to_context(codec.get(), stream.codecpar));
     codec->pkt_timebase = stream.time_base;

@@ -108,7 +108,30 @@ std::string channelsText(const AVChannelLayout& layout)
     return name;
 }
 
-SoundFacts soundFacts(const StreamSurvey& found)
+// Whether the blocks after the first are stamped in whole ticks that add up to less than their
+// length, as where the file has no times and they are counted for it.
+double countedSpacing(const StreamSurvey& found, bool timesCounted, int gridSamples, int rate)
+{
+    constexpr size_t blocksCompared = 4;
+    const std::vector<TimedFrame>& blocks = found.frames;
+    if (!timesCounted || gridSamples == 0 || blocks.size() < blocksCompared)
+        return 0;
+    const int64_t ticks = blocks[1].frame->pkt_duration;
+    const double spacing = secondsOf(ticks, *found.stream);
+    const double shortfall = static_cast<double>(gridSamples) / rate - spacing;
+    if (ticks <= 0 || shortfall < negligible / msPerSecond ||
+        shortfall >= av_q2d(found.stream->time_base))
+        return 0;
+    for (size_t block = 1; block + 1 < blocks.size(); ++block) {
+        const AVFrame& frame = *blocks[block].frame;
+        if (frame.nb_samples != gridSamples ||
+            blocks[block + 1].frame->best_effort_timestamp - frame.best_effort_timestamp != ticks)
+            return 0;
+    }
+    return spacing;
+}
+
+SoundFacts soundFacts(const StreamSurvey& found, bool timesCounted)
 {
     const AVFrame& last = *found.frames.back().frame;
     if (last.sample_rate <= 0 || last.sample_rate > highestSampleRate)
@@ -122,6 +145,9 @@ SoundFacts soundFacts(const StreamSurvey& found)
         facts.span.start + static_cast<double>(found.frames.front().frame->nb_samples) / facts.rate;
     const bool isVorbis = found.stream->codecpar->codec_id == AV_CODEC_ID_VORBIS;
     facts.gridSamples = isVorbis ? vorbisBlockUnit : last.nb_samples;
+    facts.countedSpacing = countedSpacing(found, timesCounted, facts.gridSamples, facts.rate);
+    if (facts.countedSpacing > 0)
+        facts.countedGridTime = found.frames[1].time;
     facts.description = codecName(*found.stream) + ", " + std::to_string(facts.rate) + " Hz, " +
                         channelsText(last.ch_layout);
     return facts;
@@ -163,7 +189,7 @@ MediaFacts MediaFacts::read(const std::string& path)
     if (found.video)
         facts.video = videoFacts(*found.video, found.onePicture && !found.sound);
     if (found.sound)
-        facts.sound = soundFacts(*found.sound);
+        facts.sound = soundFacts(*found.sound, container.timesCounted());
 
     const double lag = found.video ? decoderLag(*found.video) : 0;
     const TimeSpan span = clipSpan(facts, lag);

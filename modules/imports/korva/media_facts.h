@@ -23,6 +23,12 @@ struct SoundFacts {
     // exactly a block belongs whose time the container has rounded. 0 samples: not known.
     double gridTime = 0;
     int gridSamples = 0;
+    // Some containers give each block the time of the one before plus its length cut to whole
+    // ticks, so that their clock falls behind the samples. There the block with the time
+    // countedGridTime + n * countedSpacing belongs n blocks of gridSamples after gridTime.
+    // 0 seconds: the times are the samples' own.
+    double countedGridTime = 0;
+    double countedSpacing = 0;
     std::string description;
 };
 

@@ -10,6 +10,8 @@ constexpr double runUpSeconds = 0.3;
 // A smaller difference between a block's time and the count is the container's imprecision.
 constexpr double smallestGapSeconds = 0.03;
 constexpr double farthestSample = 1e15;
+// A block that lies this part of its length off the grid still belongs on it.
+constexpr double packedBlockSlack = 16;
 
 } // namespace
 
@@ -77,11 +79,20 @@ void SoundTrack::convertBlock(const AVFrame& frame)
 
 int64_t SoundTrack::placeOf(double time) const
 {
-    if (facts.gridSamples > 0) {
-        const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+    const double tick = av_q2d(reader.stream().time_base);
+    const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+    const double counted = facts.countedSpacing > 0
+                               ? std::round((time - facts.countedGridTime) / facts.countedSpacing)
+                               : 0;
+    if (facts.countedSpacing > 0 &&
+        std::abs(facts.countedGridTime + counted * facts.countedSpacing - time) < tick / 2) {
+        time = facts.gridTime + counted * spacing;
+    } else if (facts.gridSamples > 0) {
         const double onGrid =
             facts.gridTime + std::round((time - facts.gridTime) / spacing) * spacing;
-        if (std::abs(onGrid - time) < av_q2d(reader.stream().time_base))
+        // Where a packet holds several blocks, those after the first may be counted in whole
+        // ticks from its time, and so lag behind by a few.
+        if (std::abs(onGrid - time) < std::max(tick, spacing / packedBlockSlack))
             time = onGrid;
     }
     return std::llround(

@@ -5,7 +5,8 @@
 namespace {
 
 constexpr int mostOpeningPackets = 5000;
-constexpr size_t soundBlocksWanted = 2;
+// Enough to tell how the container stamps them.
+constexpr size_t soundBlocksWanted = 4;
 constexpr double tailSeconds = 2;
 
 double durationOf(const AVPacket& packet, const AVStream& stream)

@@ -33,6 +33,12 @@ TEST(ImportBadInput, OnlyRegularMediaFilesOpen)
         EXPECT_FALSE(clip.opened) << name;
         EXPECT_EQ(clip.info.fileWord, 0) << name;
     }
+
+    // FFmpeg knows this one no better than many files that are not media, but for its name.
+    ffmpeg(numberedFrames("25", 0.4) + "-c:v mjpeg -q 2 bare.mjpeg");
+    Clip bare("bare.mjpeg");
+    ASSERT_TRUE(bare.opened);
+    EXPECT_EQ(bare.numberAt(200), 5);
 }
 
 TEST(ImportBadInput, ANameThatLooksLikeMoreIsJustAName)

@@ -160,6 +160,19 @@ TEST(ImportPicture, LetsTheBackgroundThroughWhereItIsTransparent)
     const SQImageBuffer enlarged = clip.picture(0, 144, 48);
     for (int x = 0; x < 144; ++x)
         EXPECT_GE(colorAt(enlarged, x, 24).red, 252) << x;
+
+    // WebM keeps the transparency of its films beside the picture.
+    for (const std::string codec : {"libvpx", "libvpx-vp9"}) {
+        ffmpeg("-f lavfi -i \"color=s=64x32:d=1,format=rgba,geq=r=255:g=0:b=0:a='255*gte(X,32)'\" "
+               "-c:v " +
+               codec + " -pix_fmt yuva420p -b:v 2M -auto-alt-ref 0 overlay.webm");
+        Clip film("overlay.webm");
+        for (const int ms : {600, 0}) {
+            const SQImageBuffer frame = film.picture(ms);
+            EXPECT_EQ(colorAt(frame, 8, 16), white) << codec << ", " << ms;
+            EXPECT_LE(distance(colorAt(frame, 56, 16), red), 4) << codec << ", " << ms;
+        }
+    }
 }
 
 TEST(ImportInfo, DescribesFilmsSoundsAndStills)

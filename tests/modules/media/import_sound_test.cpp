@@ -46,6 +46,25 @@ TEST(ImportSound, SeeksLandOnTheSampleThatBelongsToThePicture)
     }
 }
 
+TEST(ImportSound, WhoseBlocksAreTimedRoughlySeeksToWherePlayingGoes)
+{
+    // A tick of 1/90000 s does not fit a whole number of times into these blocks. Without times of
+    // their own, each block seems a little shorter; in a broadcast stream a packet holds several.
+    for (const std::string file : {"song.ac3", "song.eac3", "song.dts", "ac3.ts", "aac.ts"}) {
+        const std::string codec = file.substr(0, file.find('.'));
+        ffmpeg(clicks(44100, 4) + "-strict -2 -ac 2 " + (codec == "song" ? "" : "-c:a " + codec) +
+               " " + file);
+        // The codec's delay, which no player can know of.
+        const int delay = loudest(part(decodeSamples(file), 0, 2 * 22050)) / 2 - 11025;
+        Clip clip(file);
+        for (const int half : {7, 0, 5, 3, 1, 6}) {
+            clip.seekSound(half * 500 + 170);
+            EXPECT_EQ(loudest(clip.sound(200, 44100)), 80 * 441 / 10 + delay)
+                << file << ", " << half;
+        }
+    }
+}
+
 TEST(ImportSound, ThatStartsAfterThePicturesStaysInItsPlace)
 {
     ffmpeg(numberedFrames("25", 2) + "-itsoffset 0.6 " + clicks(8000, 1) + "-c:a flac late.mkv");
