@@ -19,6 +19,11 @@ if(KORVANITE_WERROR)
     add_compile_options(-Werror)
 endif()
 
+# Clang finds deprecated calls inside the algorithms of GCC 12's standard library (std::stable_sort).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-declarations>)
+endif()
+
 if(KORVANITE_SANITIZE)
     add_compile_options(-fsanitize=${KORVANITE_SANITIZE} -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)

@@ -224,7 +224,7 @@ void SQExportDialog::showParams()
     showCropSize();
 
     rate->setValue(static_cast<int>(params.outputFrameRate));
-    paletteMode->setCurrentIndex(std::clamp<int>(params.paletteMode, 0, paletteMode->count() - 1));
+    paletteMode->setCurrentIndex(std::clamp(int{params.paletteMode}, 0, paletteMode->count() - 1));
     dither->setChecked(params.exportFlags & SQ_EXPORT_DITHER);
     sampleRate->setValue(params.sampleRate);
     withAudio->setChecked(params.audioEnabled);

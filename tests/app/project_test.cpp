@@ -183,8 +183,8 @@ TEST(StartUp, AMissingProjectGetsANoticeAndThenANewOne)
     const WhenShown notice(Window::notice, answer(QMessageBox::Ok));
     const WhenShown profiles(Window::profiles, pressEscape);
     const Editor editor("missing.kpf");
-    EXPECT_EQ(editor.window.projectSettings().pictureWidth, 1920);
-    EXPECT_EQ(editor.window.projectSettings().exportParams.cropBottom, 1079);
+    EXPECT_EQ(int{editor.window.projectSettings().pictureWidth}, 1920);
+    EXPECT_EQ(int{editor.window.projectSettings().exportParams.cropBottom}, 1079);
     EXPECT_EQ(editor.video.trackSet.tracks().size(), 6u);
 }
 

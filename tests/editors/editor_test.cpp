@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr TestVideo projectShaped{.seconds = 6, .width = 64, .height = 40, .rate = 25};
+const TestVideo projectShaped{.seconds = 6, .width = 64, .height = 40, .rate = 25};
 
 } // namespace
 
