@@ -57,6 +57,26 @@ TEST(Paths, SearchAnswersInNameOrderIgnoringCase)
     EXPECT_TRUE(namesIn("missing").empty());
 }
 
+TEST(ProgramFolder, IsTheNamedOneOrTheExecutablesWhereverTheProgramStarts)
+{
+    const fs::path named = fs::canonical(fs::current_path());
+    const fs::path executable = fs::canonical("/proc/self/exe").parent_path();
+    const auto enteredFrom = [](const char* home) -> std::optional<fs::path> {
+        fs::current_path("/");
+        if (home)
+            setenv("KORVANITE_HOME", home, 1);
+        else
+            unsetenv("KORVANITE_HOME");
+        if (!enterProgramFolder())
+            return std::nullopt;
+        return fs::canonical(fs::current_path());
+    };
+    EXPECT_EQ(enteredFrom(named.c_str()), named);
+    EXPECT_EQ(enteredFrom(nullptr), executable);
+    EXPECT_EQ(enteredFrom(""), executable);
+    EXPECT_EQ(enteredFrom((named / "missing").c_str()), std::nullopt);
+}
+
 TEST(ReplaceFile, KeepsPermissionsAndLinks)
 {
     writeTestFile("f/real", oldContent);

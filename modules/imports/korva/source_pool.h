@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 // Keeps the open decoders of one kind few, by closing those that were used longest ago. It has room
 // for `usualLimit`, and makes more for as long as more clips than that are playing side by side.
@@ -18,11 +20,15 @@ public:
     Source& use(const void* owner, bool playing, Open open)
     {
         ++requests;
+        const uint64_t previous = std::exchange(lastRequests[owner], requests);
         const auto found = std::ranges::find(entries, owner, &Entry::owner);
         if (found != entries.end()) {
             entries.splice(entries.begin(), entries, found);
         } else {
-            if (playing && entries.size() == limit)
+            // Clips play side by side only when each comes round again soon. One that steps on
+            // after hundreds of others (the thumbnails of a long time line) is not among them.
+            const bool playsBeside = playing && requests - previous <= highestLimit;
+            if (playsBeside && entries.size() == limit)
                 limit = std::min(limit + 1, highestLimit);
             if (entries.size() == limit)
                 entries.pop_back();
@@ -36,6 +42,7 @@ public:
     void close(const void* owner)
     {
         entries.remove_if([&](const Entry& entry) { return entry.owner == owner; });
+        lastRequests.erase(owner);
     }
 
     bool isCrowded() const { return limit > usualLimit; }
@@ -62,5 +69,6 @@ private:
     size_t usualLimit;
     size_t limit;
     uint64_t requests = 0;
-    std::list<Entry> entries; // the latest first
+    std::list<Entry> entries;                               // the latest first
+    std::unordered_map<const void*, uint64_t> lastRequests; // of every owner that has not closed
 };

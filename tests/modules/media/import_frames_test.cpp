@@ -126,6 +126,21 @@ TEST(ImportFrames, ComeFromFewDecodersHoweverManyClipsAreOpen)
     EXPECT_LE(openDescriptors() - before, 1);
 }
 
+TEST(ImportFrames, ClipsThatStepOnOnlyAfterHundredsOfOthersShareFewDecoders)
+{
+    // As the thumbnails of a long time line are drawn, and then the film is exported.
+    ffmpeg(numberedFrames("25", 2) + "film.mp4");
+    std::deque<Clip> clips;
+    const std::ptrdiff_t before = openDescriptors();
+    for (int count = 0; count < 200; ++count)
+        clips.emplace_back("film.mp4");
+    for (const int frame : {10, 11}) {
+        for (Clip& clip : clips)
+            ASSERT_EQ(clip.numberAt(frame * 40), frame);
+    }
+    EXPECT_LT(openDescriptors() - before, 30);
+}
+
 TEST(ImportFrames, OfAllClipsThatPlayTogetherKeepTheirDecoders)
 {
     ffmpeg(numberedFrames("25", 2) + "film.mp4");
