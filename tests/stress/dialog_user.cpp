@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest/qtestkeyboard.h>
 
@@ -30,10 +31,13 @@ QPoint pointIn(const QWidget& widget, Dice& dice)
 
 void drag(QWidget& widget, QPoint from, QPoint to)
 {
+    // A press or a move may close the window that the widget is in.
+    const QPointer<QWidget> alive(&widget);
     sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    if (to != from)
+    if (alive && to != from)
         sendMouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
+    if (alive)
+        sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
 }
 
 // Small ones, so that pictures stay quick to compose.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
@@ -90,9 +91,15 @@ void click(const QWidget& window, int id)
 void doubleClick(QWidget& widget, QPoint position)
 {
     const QPoint point = position.isNull() ? widget.rect().center() : position;
+    // The first click may close the window that the widget is in.
+    const QPointer<QWidget> alive(&widget);
     for (const auto press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
-        sendMouse(widget, press, point, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(widget, QEvent::MouseButtonRelease, point, Qt::LeftButton, {});
+        for (const auto type : {press, QEvent::MouseButtonRelease}) {
+            if (!alive)
+                return;
+            const bool down = type != QEvent::MouseButtonRelease;
+            sendMouse(widget, type, point, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton);
+        }
     }
 }
 
