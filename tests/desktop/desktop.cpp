@@ -3,6 +3,7 @@
 #include "support/gui.h"
 #include "support/home.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -199,6 +200,18 @@ void Desktop::key(const QString& keys)
 void Desktop::type(const QString& text)
 {
     run("xdotool", {"type", text});
+}
+
+long Desktop::processorTicks() const
+{
+    QFile stat(QString("/proc/%1/stat").arg(program.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        throw std::runtime_error("The program has gone");
+    // The name in brackets may hold blanks; user and system time are the 12th and 13th fields
+    // after it.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.at(11).toLong() + fields.at(12).toLong();
 }
 
 QImage Desktop::screenshot()

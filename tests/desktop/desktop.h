@@ -38,6 +38,9 @@ public:
     void key(const QString& keys);
     void type(const QString& text);
 
+    // Processor time that the program has used so far, in clock ticks.
+    long processorTicks() const;
+
     QImage screenshot();
     void waitForScreen(const std::function<bool(const QImage&)>& condition);
     void waitForColor(QPoint point, QRgb color);

@@ -4,6 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+namespace {
+
+// The pixels along the middle of a row, from a time to a later one.
+QImage rowStrip(const QImage& screen, QPoint from, QPoint to)
+{
+    return screen.copy(from.x(), from.y(), to.x() - from.x(), 1);
+}
+
+bool isBlank(const QImage& strip)
+{
+    for (int x = 0; x < strip.width(); ++x) {
+        if (strip.pixel(x, 0) != trackBackground)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TEST(RealProgram, EditsSavesAndReopensAFilm)
 {
     constexpr QRgb red = 0xFFFF0000;
@@ -12,6 +33,11 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
     Desktop desktop;
     const auto at = [&](int row, double seconds) { return desktop.pointOn(row, seconds); };
     const QPoint belowTimes(0, 10);
+    // The rows that no clip is left on, all the way through what the outlines passed over.
+    const auto rowsLeftAreBlank = [&](const QImage& screen) {
+        return isBlank(rowStrip(screen, at(Row::va, 0.05), at(Row::va, 8))) &&
+               isBlank(rowStrip(screen, at(Row::fx, 0.05), at(Row::fx, 8)));
+    };
 
     desktop.startNewProject();
     desktop.insertMedia("clip.mkv", at(Row::va, 1));
@@ -23,9 +49,10 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
     desktop.waitForColor(at(Row::va, 1.5) + belowTimes, outline);
     desktop.moveTo(at(Row::ab, 0.5) + QPoint(25, 0));
     desktop.waitForColor(at(Row::vb, 0.7) + belowTimes, outline);
+    desktop.waitForColor(at(Row::va, 1.5) + belowTimes, trackBackground);
     desktop.release();
     desktop.waitForColor(at(Row::vb, 0.7), red);
-    desktop.waitForColor(at(Row::va, 1.2), trackBackground);
+    desktop.waitForScreen(rowsLeftAreBlank);
 
     for (const auto& [from, to] : {std::pair(2.5, 2.0), std::pair(2.0, 1.0)}) {
         desktop.press(at(Row::vb, from) + QPoint(1, 0));
@@ -33,15 +60,40 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
         desktop.release();
         desktop.waitForColor(at(Row::vb, to + 0.2), trackBackground);
     }
+    desktop.waitForScreen(rowsLeftAreBlank);
     desktop.key("ctrl+z");
     desktop.waitForColor(at(Row::vb, 1.3), red);
+
+    // The time line as drawn, with its thumbnails and its waveform, once nothing is selected and
+    // the drawing has come to rest. Left of the viewer and the browser, which stand over the rows.
+    desktop.click(at(Row::v1, 0.2));
+    QImage pictures;
+    QImage sound;
+    desktop.waitForScreen([&](const QImage& screen) {
+        const QImage lastPictures =
+            std::exchange(pictures, rowStrip(screen, at(Row::vb, 0.05), at(Row::vb, 2.9)));
+        const QImage lastSound =
+            std::exchange(sound, rowStrip(screen, at(Row::ab, 0.05), at(Row::ab, 2.9)));
+        return pictures == lastPictures && sound == lastSound && !isBlank(sound);
+    });
     desktop.saveAs("film");
     desktop.quit();
 
     desktop.startWithProject("film");
-    desktop.waitForColor(at(Row::vb, 1.3), red);
+    desktop.waitForScreen([&](const QImage& screen) {
+        return rowStrip(screen, at(Row::vb, 0.05), at(Row::vb, 2.9)) == pictures &&
+               rowStrip(screen, at(Row::ab, 0.05), at(Row::ab, 2.9)) == sound &&
+               rowsLeftAreBlank(screen);
+    });
     desktop.click(at(Row::va, 1) - QPoint(0, 30)); // the ruler
     desktop.waitForColor(desktop.waitForWindow("^0:00:01.00$").topLeft() + QPoint(20, 20), red);
+
+    // At rest the program waits for the user and uses no processor time.
+    desktop.moveTo(at(Row::va, 10));
+    desktop.waitForScreen([&](const QImage& screen) { return screen == desktop.screenshot(); });
+    const long busy = desktop.processorTicks();
+    sleep(5);
+    EXPECT_LE(desktop.processorTicks() - busy, 2) << "clock ticks in five seconds";
     desktop.quit();
 
     EXPECT_EQ(Editor("film.kpf").timeline(), "Vb 15-60 | Ab 15-60");
