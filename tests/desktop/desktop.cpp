@@ -180,11 +180,10 @@ Desktop::Desktop()
     for (const char* ofTheUser : {"WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "XDG_CONFIG_HOME",
                                   "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME"})
         environment.remove(ofTheUser);
-    // Under X, Qt talks to the message bus, and libdbus keeps a read buffer to the end. That leak
-    // is not the program's.
-    writeTestFile("leaks-of-others", "leak:libdbus-1.so\n");
-    environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":suppressions=" +
-                                           QString::fromStdString(absolutePath("leaks-of-others")));
+    // No message bus: Qt would otherwise have libdbus launch one for the screen, and libdbus keeps
+    // what it read from that to the end, which AddressSanitizer takes for a leak of the program.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                       "unix:path=" + QString::fromStdString(absolutePath("no-message-bus")));
 
     windowManager.start("openbox", {"--sm-disable", "--startup", "touch openbox-is-ready"},
                         environment);
