@@ -1,9 +1,46 @@
 #pragma once
 
 #include <QImage>
-#include <QProcess>
+#include <QProcessEnvironment>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+
+#include <sys/types.h>
+
+// A process started with posix_spawn. QProcess starts its children in a way that hides the test's
+// own locks from ThreadSanitizer afterwards, which then reports races where there are none.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Searches the path for the program. With output, its standard output comes through a pipe;
+    // otherwise it shares the test's.
+    void start(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment, bool withOutput = false);
+
+    // Up to the end of a line, or of the output; empty when nothing comes in time.
+    QByteArray readLine(std::chrono::milliseconds patience);
+    QByteArray readAll();
+
+    bool isRunning();
+    bool waitForEnd(std::chrono::milliseconds patience);
+    // The exit code of a process that ended by itself; none for one that a signal ended.
+    std::optional<int> exitCode() const;
+    pid_t processId() const { return id; }
+
+    // Asks first, so that a server takes its lock file and socket away.
+    void stop(std::chrono::milliseconds patience);
+
+private:
+    pid_t id = 0;
+    int output = -1;
+    std::optional<int> status;
+};
 
 // A screen of its own with a window manager, on which the real executable is driven by the real
 // pointer and keyboard. Points are the screen's. What does not come about throws.
@@ -38,6 +75,9 @@ public:
     void key(const QString& keys);
     void type(const QString& text);
 
+    // Processor time that the program has used so far, in clock ticks.
+    long processorTicks() const;
+
     QImage screenshot();
     void waitForScreen(const std::function<bool(const QImage&)>& condition);
     void waitForColor(QPoint point, QRgb color);
@@ -50,9 +90,9 @@ private:
     QByteArray run(const QString& command, const QStringList& arguments);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QProcess server;
-    QProcess windowManager;
-    QProcess program;
+    ChildProcess server;
+    ChildProcess windowManager;
+    ChildProcess program;
     std::vector<int> rowMiddles;
 };
 

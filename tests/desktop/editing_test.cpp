@@ -4,18 +4,56 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+namespace {
+
+// The pixels along the middle of a row, from a time to a later one.
+QImage rowStrip(const QImage& screen, QPoint from, QPoint to)
+{
+    return screen.copy(from.x(), from.y(), to.x() - from.x(), 1);
+}
+
+// The red of each frame of the film is its number.
+QRgb frameColor(int frame)
+{
+    return qRgb(frame, 0, 0);
+}
+
+bool isBlank(const QImage& strip)
+{
+    for (int x = 0; x < strip.width(); ++x) {
+        if (strip.pixel(x, 0) != trackBackground)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TEST(RealProgram, EditsSavesAndReopensAFilm)
 {
-    constexpr QRgb red = 0xFFFF0000;
     constexpr QRgb outline = 0xFF808080;
-    makeVideo("clip.mkv", {.seconds = 2, .sound = true, .width = 64, .height = 36});
+    makeNumberedVideo("clip.mkv", {.seconds = 2, .sound = true, .width = 64, .height = 36});
     Desktop desktop;
     const auto at = [&](int row, double seconds) { return desktop.pointOn(row, seconds); };
     const QPoint belowTimes(0, 10);
+    const QPoint firstPicture(10, 0);
+    const auto waitForPicture = [&](QPoint point) {
+        desktop.waitForScreen([&](const QImage& screen) {
+            const QRgb pixel = screen.pixel(point);
+            return qGreen(pixel) == 0 && qBlue(pixel) == 0;
+        });
+    };
+    // The rows that no clip is left on, all the way through what the outlines passed over.
+    const auto rowsLeftAreBlank = [&](const QImage& screen) {
+        return isBlank(rowStrip(screen, at(Row::va, 0.05), at(Row::va, 8))) &&
+               isBlank(rowStrip(screen, at(Row::fx, 0.05), at(Row::fx, 8)));
+    };
 
     desktop.startNewProject();
     desktop.insertMedia("clip.mkv", at(Row::va, 1));
-    desktop.waitForColor(at(Row::va, 1.2), red);
+    desktop.waitForColor(at(Row::va, 1) + firstPicture, frameColor(0));
 
     // Into the other pane with the button held. The move begins with the sixth pixel.
     desktop.press(at(Row::va, 1) + QPoint(20, 0));
@@ -23,9 +61,10 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
     desktop.waitForColor(at(Row::va, 1.5) + belowTimes, outline);
     desktop.moveTo(at(Row::ab, 0.5) + QPoint(25, 0));
     desktop.waitForColor(at(Row::vb, 0.7) + belowTimes, outline);
+    desktop.waitForColor(at(Row::va, 1.5) + belowTimes, trackBackground);
     desktop.release();
-    desktop.waitForColor(at(Row::vb, 0.7), red);
-    desktop.waitForColor(at(Row::va, 1.2), trackBackground);
+    waitForPicture(at(Row::vb, 0.7));
+    desktop.waitForScreen(rowsLeftAreBlank);
 
     for (const auto& [from, to] : {std::pair(2.5, 2.0), std::pair(2.0, 1.0)}) {
         desktop.press(at(Row::vb, from) + QPoint(1, 0));
@@ -33,15 +72,50 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
         desktop.release();
         desktop.waitForColor(at(Row::vb, to + 0.2), trackBackground);
     }
+    desktop.waitForScreen(rowsLeftAreBlank);
     desktop.key("ctrl+z");
-    desktop.waitForColor(at(Row::vb, 1.3), red);
+    waitForPicture(at(Row::vb, 1.3));
+
+    // A left trim shows the pictures from the new in-point on, and its undo those from the old.
+    desktop.press(at(Row::vb, 0.5) + QPoint(1, 0));
+    desktop.moveTo(at(Row::vb, 1.5) + QPoint(1, 0));
+    desktop.release();
+    desktop.waitForColor(at(Row::vb, 1.5) + firstPicture, frameColor(30));
+    desktop.waitForColor(at(Row::vb, 1), trackBackground);
+    desktop.key("ctrl+z");
+    desktop.waitForColor(at(Row::vb, 0.5) + firstPicture, frameColor(0));
+
+    // The time line as drawn, with its thumbnails and its waveform, once nothing is selected and
+    // the drawing has come to rest. Left of the viewer and the browser, which stand over the rows.
+    desktop.click(at(Row::v1, 0.2));
+    QImage pictures;
+    QImage sound;
+    desktop.waitForScreen([&](const QImage& screen) {
+        const QImage lastPictures =
+            std::exchange(pictures, rowStrip(screen, at(Row::vb, 0.05), at(Row::vb, 2.9)));
+        const QImage lastSound =
+            std::exchange(sound, rowStrip(screen, at(Row::ab, 0.05), at(Row::ab, 2.9)));
+        return pictures == lastPictures && sound == lastSound && !isBlank(sound);
+    });
     desktop.saveAs("film");
     desktop.quit();
 
     desktop.startWithProject("film");
-    desktop.waitForColor(at(Row::vb, 1.3), red);
+    desktop.waitForScreen([&](const QImage& screen) {
+        return rowStrip(screen, at(Row::vb, 0.05), at(Row::vb, 2.9)) == pictures &&
+               rowStrip(screen, at(Row::ab, 0.05), at(Row::ab, 2.9)) == sound &&
+               rowsLeftAreBlank(screen);
+    });
     desktop.click(at(Row::va, 1) - QPoint(0, 30)); // the ruler
-    desktop.waitForColor(desktop.waitForWindow("^0:00:01.00$").topLeft() + QPoint(20, 20), red);
+    desktop.waitForColor(desktop.waitForWindow("^0:00:01.00$").topLeft() + QPoint(20, 20),
+                         frameColor(15));
+
+    // At rest the program waits for the user and uses no processor time.
+    desktop.moveTo(at(Row::va, 10));
+    desktop.waitForScreen([&](const QImage& screen) { return screen == desktop.screenshot(); });
+    const long busy = desktop.processorTicks();
+    sleep(5);
+    EXPECT_LE(desktop.processorTicks() - busy, 2) << "clock ticks in five seconds";
     desktop.quit();
 
     EXPECT_EQ(SavedProject("film.kpf").timeline(), "Vb 15-60 | Ab 15-60");
