@@ -40,6 +40,26 @@ std::string lineOf(SQProjectSettings settings)
     return line.str();
 }
 
+// Hashes of the parts that the line does not show, so that a difference names its field.
+std::string partsOf(const SQClipRecord& record)
+{
+    const auto hashOfPart = [](const auto& change) {
+        SQClipRecord part;
+        change(part);
+        SQStreamWriter stream;
+        writeClipRecord(stream, part);
+        return hashOf(stream.bytes());
+    };
+    std::ostringstream parts;
+    parts << "source #" << hashOfPart([&](SQClipRecord& part) { part.source = record.source; })
+          << ", flags " << record.flags << ", overlay #" << hashOf(bytesOf(record.overlay))
+          << ", volume #"
+          << hashOfPart([&](SQClipRecord& part) { part.envelope = record.envelope; }) << ", path #"
+          << hashOfPart([&](SQClipRecord& part) { part.path = record.path; }) << ", effects #"
+          << hashOfPart([&](SQClipRecord& part) { part.effects = record.effects; });
+    return parts.str();
+}
+
 std::string lineOf(const std::string& track, SQClipRecord record)
 {
     forgetDerivedValues(record);
@@ -49,7 +69,7 @@ std::string lineOf(const std::string& track, SQClipRecord record)
     line << track << ' ' << record.start.frameCount() << '-' << record.end.frameCount() << '+'
          << record.inPoint.frameCount() << ' ' << record.name << (record.locked ? ", locked" : "")
          << ", " << record.effects.size() << " effects, settings #" << hashOf(record.settings)
-         << ", all #" << hashOf(stream.bytes()) << '\n';
+         << ", " << partsOf(record) << ", all #" << hashOf(stream.bytes()) << '\n';
     return line.str();
 }
 
