@@ -62,6 +62,7 @@ public:
     ~SQMainWindow() override;
 
     SQDragState dragState() const { return drag.state; }
+    bool dragsVolumeHandle() const { return envelopeDrag; } // from the press until the drag ends
     const SQProjectSettings& projectSettings() const { return settings; }
 
     SQPendingRequest pendingData; // filled by whoever posts a command that needs it

@@ -294,6 +294,32 @@ TEST_F(Editing, AVolumeDragIsOneEditAndDetachedSoundKeepsIt)
     EXPECT_FALSE(isEnabled(Item::undo));
 }
 
+// Showing a window leaves the drag alone; a command ends it and is an edit of its own.
+TEST_F(Editing, AVolumeDragLastsUntilSomethingEndsIt)
+{
+    insert(film, {"Vb", 30});
+    saveAs("film");
+    press({"Ab", 30, {5, 0}});
+    moveTo({"Ab", 30, {5, -5}});
+    chooseItem(Item::browser);
+    moveTo({"Ab", 30, {5, -10}});
+    EXPECT_TRUE(window.dragsVolumeHandle());
+    EXPECT_EQ(clip("Ab").envelope->handle[0].level, 10);
+
+    chooseItem(Item::detachAudio);
+    EXPECT_FALSE(window.dragsVolumeHandle());
+    moveTo({"Ab", 30, {5, 10}});
+    release();
+    EXPECT_EQ(clip("Ab").envelope->handle[0].level, 10);
+
+    chooseItem(Item::undo);
+    EXPECT_EQ(&clip("Vb"), &clip("Ab"));
+    EXPECT_EQ(clip("Ab").envelope->handle[0].level, 10);
+    chooseItem(Item::undo);
+    EXPECT_EQ(clip("Ab").envelope->handle[0].level, 0);
+    EXPECT_FALSE(isEnabled(Item::undo));
+}
+
 TEST_F(Editing, DroppedModulesWaitForAClickWhereTheyFit)
 {
     insert(film, {"Va", 30});
