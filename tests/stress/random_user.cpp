@@ -51,9 +51,10 @@ void RandomUser::takeStep()
 {
     const Action& action = chooseAction();
     std::cout << "seed " << seed << ", step " << ++stepCount << ": " << action.name << std::endl;
-    if (action.kind != Kind::dragGoesOn && !holdsClips())
+    if (action.kind != Kind::dragGoesOn && !dragsAnEdit())
         stateBefore = stateOf(*this);
     const int undoDepth = window.projectSettings().undoDepth;
+    const bool volumeDragWasOn = window.dragsVolumeHandle();
 
     (this->*action.run)();
     settle();
@@ -61,9 +62,9 @@ void RandomUser::takeStep()
     expectSoundTracks(*this);
     checkFile();
     const bool keptHistory = window.projectSettings().undoDepth == undoDepth;
-    const bool dragEnded = !holdsClips() && (!heldAt || action.kind != Kind::dragGoesOn);
+    const bool dragEnded = !dragsAnEdit() && (!heldAt || action.kind != Kind::dragGoesOn);
     if (action.kind != Kind::other && keptHistory && dragEnded)
-        checkUndo();
+        checkUndo(volumeDragWasOn && action.kind != Kind::dragGoesOn);
     else if (dragEnded)
         stateBefore = stateOf(*this);
     if (testing::Test::HasFailure())
@@ -109,7 +110,8 @@ const RandomUser::Action& RandomUser::chooseAction()
     return *dice.pick(lots);
 }
 
-void RandomUser::checkUndo()
+// A step that ends a volume drag keeps the drag's edit, and may add one of its own.
+void RandomUser::checkUndo(bool endedVolumeDrag)
 {
     const std::string stateAfter = stateOf(*this);
     if (stateAfter == stateBefore)
@@ -117,9 +119,15 @@ void RandomUser::checkUndo()
     std::cout << "    changed: " << timeline() << std::endl;
     EXPECT_TRUE(isModified());
     chooseItem(Item::undo);
+    int undone = 1;
+    if (endedVolumeDrag && stateOf(*this) != stateBefore) {
+        chooseItem(Item::undo);
+        ++undone;
+    }
     EXPECT_EQ(stateOf(*this), stateBefore) << "after undo";
     expectSoundTracks(*this);
-    chooseItem(Item::redo);
+    for (int count = undone; count > 0; --count)
+        chooseItem(Item::redo);
     EXPECT_EQ(stateOf(*this), stateAfter) << "after redo";
     expectSoundTracks(*this);
     stateBefore = stateAfter;
@@ -130,11 +138,12 @@ void RandomUser::checkFile()
     EXPECT_EQ(stateOfFile(serialized()).value_or("refused"), stateOf(*this)) << "read back";
 }
 
-// Lifted out of the tracks, that is.
-bool RandomUser::holdsClips() const
+// One undo takes back all that such a drag does: it lifts clips out of the tracks, or moves a
+// volume handle for as long as the button is held and nothing else ends the drag.
+bool RandomUser::dragsAnEdit() const
 {
     return window.dragState() == SQDragState::dragMoving ||
-           window.dragState() == SQDragState::dragTrimming;
+           window.dragState() == SQDragState::dragTrimming || window.dragsVolumeHandle();
 }
 
 void RandomUser::withDialogs(const std::function<void()>& run, const std::string& file)
@@ -448,14 +457,17 @@ void RandomUser::output()
     withDialogs([&] { chooseItem(item); }, "exported");
 }
 
+// Saving ends a volume drag, and then the history that holds the drag's edit.
 void RandomUser::save()
 {
     const std::string file = "project" + std::to_string(stepCount) + ".kpf";
-    if (dice.oneIn(3)) {
-        withDialogs([&] { chooseItem(Item::save); });
+    const bool endsVolumeDrag = window.dragsVolumeHandle();
+    const bool named = !dice.oneIn(3);
+    withDialogs([&] { chooseItem(named ? Item::saveAs : Item::save); }, named ? file : "");
+    if (endsVolumeDrag && !isModified())
+        stateBefore = stateOf(*this);
+    if (!named)
         return;
-    }
-    withDialogs([&] { chooseItem(Item::saveAs); }, file);
     EXPECT_FALSE(isModified());
     EXPECT_EQ(stateOfFile(readFile(file).value()), stateBefore) << "saved";
     savedFiles.push_back(file);

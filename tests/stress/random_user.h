@@ -14,7 +14,7 @@ public:
 private:
     enum class Kind {
         edit,       // if it changes the project, one undo takes that back
-        dragGoesOn, // the same, together with the steps since the button was pressed
+        dragGoesOn, // the same, together with the steps since the drag began
         other,
     };
 
@@ -27,9 +27,9 @@ private:
     };
 
     const Action& chooseAction();
-    void checkUndo();
+    void checkUndo(bool endedVolumeDrag);
     void checkFile();
-    bool holdsClips() const;
+    bool dragsAnEdit() const;
 
     // Runs what may bring up modal windows; a file dialog among them gets the file.
     void withDialogs(const std::function<void()>& run, const std::string& file = {});
