@@ -7,6 +7,8 @@
 #include "platform/window_id.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace {
 
@@ -42,6 +44,7 @@ public:
         setNameFilters(filters);
         if (!isMask(name))
             selectFile(QString::fromStdString(name));
+        fitDetailColumns();
     }
 
     std::vector<std::string> run()
@@ -68,6 +71,19 @@ public:
     bool asksBeforeReplacing = false;
 
 private:
+    // Qt sizes the size, type and date columns for English sample texts, which cuts a German type
+    // or a date with seconds short; the name column takes what the others leave.
+    void fitDetailColumns()
+    {
+        auto* details = findChild<QTreeView*>("treeView");
+        if (details == nullptr)
+            return;
+        QHeaderView& header = *details->header();
+        header.setStretchLastSection(false);
+        header.setSectionResizeMode(QHeaderView::ResizeToContents);
+        header.setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+
     void done(int result) override
     {
         chosen = selectedFiles(); // now, because Qt rewrites the typed name behind a question

@@ -4,10 +4,12 @@
 #include "support/home.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +70,26 @@ TEST(FileDialog, StartsAtHomeWithoutAFolderAndGivesNothingWhenCancelled)
         pressKey(dialog, Qt::Key_Escape);
     });
     EXPECT_FALSE(fileDialog.save("film.mp4", SQFileDialog::Replacing::askFirst));
+}
+
+TEST(FileDialog, ShowsSizeTypeAndDateUncut)
+{
+    writeTestFile("shown/a film with a longer name.mp4", std::string(35000, 'x'));
+    const WhenShown steps(SQFileDialog::id, [](QWidget& dialog) {
+        dynamic_cast<QFileDialog&>(dialog).setViewMode(QFileDialog::Detail);
+        // The tree view hides the width its rows ask for; the item view tells it.
+        QAbstractItemView& details = *dialog.findChild<QTreeView*>("treeView");
+        const QHeaderView& header = *dynamic_cast<QTreeView&>(details).header();
+        ASSERT_TRUE(waitUntil([&] { return listedNames(dialog).size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] {
+            bool uncut = true;
+            for (int column = 1; column < header.count(); ++column)
+                uncut = uncut && header.sectionSize(column) >= details.sizeHintForColumn(column);
+            return uncut;
+        }));
+        pressKey(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(fileDialog.open(absolutePath("shown/")));
 }
 
 TEST(FileDialog, TakesSeveralFilesButRefusesOneTooLongToStore)

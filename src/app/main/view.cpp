@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QShortcut>
 #include <QTextBrowser>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     const QApplication application(argc, argv);
     QApplication::setStyle("Fusion");
+    QApplication::setWindowIcon(QIcon(":/KVRESRCE/program.svg"));
 
     QFile file(QApplication::arguments().value(1).trimmed());
     if (!file.open(QIODevice::ReadOnly)) {
