@@ -20,14 +20,16 @@ public:
     Source& use(const void* owner, bool playing, Open open)
     {
         ++requests;
-        const uint64_t previous = std::exchange(lastRequests[owner], requests);
+        const LastRequest previous = std::exchange(lastRequests[owner], {requests, playing});
         const auto found = std::ranges::find(entries, owner, &Entry::owner);
         if (found != entries.end()) {
             entries.splice(entries.begin(), entries, found);
         } else {
-            // Clips play side by side only when each comes round again soon. One that steps on
-            // after hundreds of others (the thumbnails of a long time line) is not among them.
-            const bool playsBeside = playing && requests - previous <= highestLimit;
+            // Clips play side by side only when each comes round again soon, and keeps stepping
+            // on. One that steps on after hundreds of others (the thumbnails of a long time line)
+            // is not among them, nor one whose thumbnails begin later once it is scrolled aside.
+            const bool playsBeside =
+                playing && previous.playing && requests - previous.number <= highestLimit;
             if (playsBeside && entries.size() == limit)
                 limit = std::min(limit + 1, highestLimit);
             if (entries.size() == limit)
@@ -48,6 +50,11 @@ public:
     bool isCrowded() const { return limit > usualLimit; }
 
 private:
+    struct LastRequest {
+        uint64_t number = 0;
+        bool playing = false; // it continued the one before it
+    };
+
     struct Entry {
         const void* owner;
         std::unique_ptr<Source> source;
@@ -69,6 +76,6 @@ private:
     size_t usualLimit;
     size_t limit;
     uint64_t requests = 0;
-    std::list<Entry> entries;                               // the latest first
-    std::unordered_map<const void*, uint64_t> lastRequests; // of every owner that has not closed
+    std::list<Entry> entries;                                  // the latest first
+    std::unordered_map<const void*, LastRequest> lastRequests; // of every owner not closed
 };

@@ -141,6 +141,22 @@ TEST(ImportFrames, ClipsThatStepOnOnlyAfterHundredsOfOthersShareFewDecoders)
     EXPECT_LT(openDescriptors() - before, 30);
 }
 
+TEST(ImportFrames, ClipsThatStepOnOnceAfterDozensOfOthersShareFewDecoders)
+{
+    // As a long time line is scrolled by pages, and the thumbnails of the clip at the edge begin
+    // later than before.
+    ffmpeg(numberedFrames("25", 2) + "film.mp4");
+    std::deque<Clip> clips;
+    const std::ptrdiff_t before = openDescriptors();
+    for (int count = 0; count < 40; ++count)
+        clips.emplace_back("film.mp4");
+    for (Clip& clip : clips)
+        ASSERT_EQ(clip.numberAt(0), 0);
+    for (Clip& clip : clips)
+        ASSERT_EQ(clip.numberAt(5 * 40), 5);
+    EXPECT_LT(openDescriptors() - before, 20);
+}
+
 TEST(ImportFrames, OfAllClipsThatPlayTogetherKeepTheirDecoders)
 {
     ffmpeg(numberedFrames("25", 2) + "film.mp4");
