@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr size_t usualPictureSources = 6;
@@ -13,10 +15,19 @@ constexpr size_t usualSoundSources = 16;
 // Every thread of a decoder holds pictures of its own.
 constexpr int threadsWhenCrowded = 2;
 
+// The threads that decode and read ahead leave the memory of a file's pictures free in arenas of
+// their own, which the allocator would keep for threads that may never come.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 struct MediaFile::Pools {
-    SourcePool<PictureSource> pictures{usualPictureSources};
+    SourcePool<PictureSource> pictures{usualPictureSources, giveBackFreedMemory};
     SourcePool<SoundSource> sounds{usualSoundSources};
 };
 

@@ -157,6 +157,20 @@ TEST(ImportFrames, ClipsThatStepOnOnceAfterDozensOfOthersShareFewDecoders)
     EXPECT_LT(openDescriptors() - before, 20);
 }
 
+TEST(ImportFrames, ClipsThatAnExportHasPlayedPastCloseTheirDecoders)
+{
+    ffmpeg(numberedFrames("25", 2) + "film.mp4");
+    std::deque<Clip> clips;
+    const std::ptrdiff_t before = openDescriptors();
+    for (int count = 0; count < 3; ++count) {
+        Clip& clip = clips.emplace_back("film.mp4");
+        for (int frame = 0; frame < 30; ++frame)
+            ASSERT_EQ(clip.numberAt(frame * 40), frame);
+    }
+    EXPECT_EQ(openDescriptors() - before, 1);
+    EXPECT_EQ(clips.front().numberAt(30 * 40), 30);
+}
+
 TEST(ImportFrames, OfAllClipsThatPlayTogetherKeepTheirDecoders)
 {
     ffmpeg(numberedFrames("25", 2) + "film.mp4");
