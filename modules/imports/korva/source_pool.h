@@ -55,6 +55,8 @@ public:
     }
 
     bool isCrowded() const { return limit > usualLimit; }
+    // Then a source that opens closes another.
+    bool isFull() const { return entries.size() >= limit; }
 
 private:
     struct LastRequest {

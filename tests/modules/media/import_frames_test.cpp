@@ -171,6 +171,18 @@ TEST(ImportFrames, ClipsThatAnExportHasPlayedPastCloseTheirDecoders)
     EXPECT_EQ(clips.front().numberAt(30 * 40), 30);
 }
 
+TEST(ImportFrames, AreTheSameFromDecodersThatTakeOthersPlaces)
+{
+    // Such decoders start with one thread, and take more at their first jump.
+    ffmpeg(numberedFrames("25", 4) + "-g 30 film.mp4");
+    std::deque<Clip> clips;
+    for (int count = 0; count < 10; ++count)
+        clips.emplace_back("film.mp4");
+    for (const int frame : {0, 1, 80, 81, 82, 7, 8, 99, 31})
+        for (Clip& clip : clips)
+            ASSERT_EQ(clip.numberAt(frame * 40), frame);
+}
+
 TEST(ImportFrames, OfAllClipsThatPlayTogetherKeepTheirDecoders)
 {
     ffmpeg(numberedFrames("25", 2) + "film.mp4");
