@@ -41,7 +41,13 @@ int decoderThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads));
 }
 
-Decoder::Decoder(const AVStream& stream, Effort effort, int threads) : stream(stream)
+Decoder::Decoder(const AVStream& stream, Effort effort, int threads)
+    : stream(stream), effort(effort), threads(threads)
+{
+    open();
+}
+
+void Decoder::open()
 {
     const AVCodec* kind = decoderFor(stream);
     codec.reset(allocated(avcodec_alloc_context3(kind)));
@@ -87,6 +93,16 @@ std::optional<TimedFrame> Decoder::receive()
 void Decoder::reset()
 {
     avcodec_flush_buffers(codec.get());
+    expectedTime = forEver;
+}
+
+// Which frames come out does not depend on the threads, only when.
+void Decoder::reset(int count)
+{
+    if (count == threads)
+        return reset();
+    threads = count;
+    open();
     expectedTime = forEver;
 }
 

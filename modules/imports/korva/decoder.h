@@ -7,6 +7,15 @@
 
 constexpr double forEver = std::numeric_limits<double>::infinity();
 
+// How many threads a decoder has: `first` until its stream's first seek, `afterSeek` from then on.
+struct DecoderThreads {
+    DecoderThreads(int count) : first(count), afterSeek(count) {}
+    DecoderThreads(int first, int afterSeek) : first(first), afterSeek(afterSeek) {}
+
+    int first;
+    int afterSeek;
+};
+
 struct TimedFrame {
     FramePtr frame;
     double time = 0;
@@ -25,11 +34,16 @@ public:
     std::optional<TimedFrame> receive();
     // Forgets everything, for a seek. Frames have the time forEver until one brings its own.
     void reset();
+    // The same, and from now on with that many threads.
+    void reset(int threads);
 
 private:
+    void open();
     double durationOf(const AVFrame& frame) const;
 
     const AVStream& stream;
+    Effort effort;
+    int threads;
     CodecPtr codec;
     double expectedTime = 0;
 };

@@ -7,8 +7,9 @@ constexpr size_t framesKept = 4;
 
 } // namespace
 
-FrameFinder::FrameFinder(const std::string& path, const VideoFacts& facts, int threads)
-    : reader(path, AVMEDIA_TYPE_VIDEO, facts.span, facts.still ? 1 : threads), still(facts.still)
+FrameFinder::FrameFinder(const std::string& path, const VideoFacts& facts, DecoderThreads threads)
+    : reader(path, AVMEDIA_TYPE_VIDEO, facts.span, facts.still ? DecoderThreads(1) : threads),
+      still(facts.still)
 {
 }
 

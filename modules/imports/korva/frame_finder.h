@@ -14,7 +14,7 @@ struct FoundFrame {
 // Finds the frame that shows at a time: the last one that does not begin later, else the first.
 class FrameFinder {
 public:
-    FrameFinder(const std::string& path, const VideoFacts& facts, int threads);
+    FrameFinder(const std::string& path, const VideoFacts& facts, DecoderThreads threads);
 
     const AVStream& stream() const { return reader.stream(); }
     // Valid until the next call. Throws MediaError if the file has no picture at all.

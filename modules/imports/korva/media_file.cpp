@@ -6,17 +6,32 @@
 
 #include <utility>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr size_t usualPictureSources = 6;
 constexpr size_t usualSoundSources = 16;
 // Every thread of a decoder holds pictures of its own.
 constexpr int threadsWhenCrowded = 2;
+// A decoder that takes another's place serves few requests, such as the thumbnails of a long time
+// line, which threads would only make wait for pictures in flight. At a jump it needs the speed,
+// and there a new decoder costs nothing.
+constexpr int threadsWhenReplacing = 1;
+
+// The threads that decode and read ahead leave the memory of a file's pictures free in arenas of
+// their own, which the allocator would keep for threads that may never come.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
 struct MediaFile::Pools {
-    SourcePool<PictureSource> pictures{usualPictureSources};
+    SourcePool<PictureSource> pictures{usualPictureSources, giveBackFreedMemory};
     SourcePool<SoundSource> sounds{usualSoundSources};
 };
 
@@ -62,8 +77,12 @@ void MediaFile::paint(int64_t ms, const SQImage& image)
     const bool playing = lastPictureMs && playsOn(*lastPictureMs, ms);
     lastPictureMs = ms;
     try {
+        const bool replacing = pools->pictures.isFull();
         PictureSource& source = pools->pictures.use(this, playing, [&] {
-            const int threads = pools->pictures.isCrowded() ? threadsWhenCrowded : decoderThreads();
+            const DecoderThreads threads =
+                pools->pictures.isCrowded() ? DecoderThreads(threadsWhenCrowded)
+                : replacing                 ? DecoderThreads(threadsWhenReplacing, decoderThreads())
+                                            : DecoderThreads(decoderThreads());
             return std::make_unique<PictureSource>(facts.path, *facts.video, threads);
         });
         const PictureSize size{static_cast<int>(image.width), static_cast<int>(image.height)};

@@ -17,7 +17,8 @@ bool playsOn(int64_t previousMs, int64_t ms)
     return ms > previousMs && ms - previousMs <= longestStepMs;
 }
 
-PictureSource::PictureSource(const std::string& path, const VideoFacts& facts, int threads)
+PictureSource::PictureSource(const std::string& path, const VideoFacts& facts,
+                             DecoderThreads threads)
     : facts(facts), finder(path, facts, threads)
 {
 }

@@ -25,7 +25,7 @@ public:
     };
 
     // Both throw MediaError.
-    PictureSource(const std::string& path, const VideoFacts& facts, int threads);
+    PictureSource(const std::string& path, const VideoFacts& facts, DecoderThreads threads);
     // Valid until the next call.
     const Picture& pictureAt(int64_t ms, PictureSize imageSize);
 

@@ -26,9 +26,10 @@ StreamReader::Source::Source(const std::string& path, AVMediaType type, int thre
     container.readOnly(*stream);
 }
 
-StreamReader::StreamReader(std::string path, AVMediaType type, TimeSpan span, int threads)
+StreamReader::StreamReader(std::string path, AVMediaType type, TimeSpan span,
+                           DecoderThreads threads)
     : path(std::move(path)), type(type), span(span), threads(threads),
-      source(std::make_unique<Source>(this->path, type, threads))
+      source(std::make_unique<Source>(this->path, type, threads.first))
 {
 }
 
@@ -96,6 +97,7 @@ void StreamReader::seek(double time)
 {
     if (source->untouched && !seekPays(span.start, time))
         return;
+    sought = true;
     if (source->container.canSeek()) {
         const double goal = std::min(time, span.end);
         for (double retreat = 0; goal - retreat > span.start;
@@ -113,7 +115,7 @@ bool StreamReader::tryToStartAt(double place, double wanted)
     source->ended = false;
     source->heldBack.reset();
     source->keyFrameTime = source->latestBeforeWanted = source->completeFrom = -forEver;
-    source->decoder.reset();
+    source->decoder.reset(threads.afterSeek);
     if (!source->container.seek(stream(), place) || !findKeyFrame(wanted))
         return false;
     if (type == AVMEDIA_TYPE_VIDEO && packet->pts != AV_NOPTS_VALUE)
@@ -143,5 +145,5 @@ bool StreamReader::findKeyFrame(double wanted)
 void StreamReader::rewind()
 {
     if (!source->untouched)
-        source = std::make_unique<Source>(path, type, threads);
+        source = std::make_unique<Source>(path, type, sought ? threads.afterSeek : threads.first);
 }

@@ -12,7 +12,7 @@ class StreamReader {
 public:
     // The span runs from the stream's first frame to the end of the clip.
     // Throws MediaError, as do the others when the file has gone meanwhile.
-    StreamReader(std::string path, AVMediaType type, TimeSpan span, int threads);
+    StreamReader(std::string path, AVMediaType type, TimeSpan span, DecoderThreads threads);
 
     const AVStream& stream() const { return *source->stream; }
 
@@ -51,7 +51,8 @@ private:
     std::string path;
     AVMediaType type;
     TimeSpan span;
-    int threads;
+    DecoderThreads threads;
+    bool sought = false;
     PacketPtr packet = makePacket();
     std::unique_ptr<Source> source;
 };

@@ -141,6 +141,48 @@ TEST(ImportFrames, ClipsThatStepOnOnlyAfterHundredsOfOthersShareFewDecoders)
     EXPECT_LT(openDescriptors() - before, 30);
 }
 
+TEST(ImportFrames, ClipsThatStepOnOnceAfterDozensOfOthersShareFewDecoders)
+{
+    // As a long time line is scrolled by pages, and the thumbnails of the clip at the edge begin
+    // later than before.
+    ffmpeg(numberedFrames("25", 2) + "film.mp4");
+    std::deque<Clip> clips;
+    const std::ptrdiff_t before = openDescriptors();
+    for (int count = 0; count < 40; ++count)
+        clips.emplace_back("film.mp4");
+    for (Clip& clip : clips)
+        ASSERT_EQ(clip.numberAt(0), 0);
+    for (Clip& clip : clips)
+        ASSERT_EQ(clip.numberAt(5 * 40), 5);
+    EXPECT_LT(openDescriptors() - before, 20);
+}
+
+TEST(ImportFrames, ClipsThatAnExportHasPlayedPastCloseTheirDecoders)
+{
+    ffmpeg(numberedFrames("25", 2) + "film.mp4");
+    std::deque<Clip> clips;
+    const std::ptrdiff_t before = openDescriptors();
+    for (int count = 0; count < 3; ++count) {
+        Clip& clip = clips.emplace_back("film.mp4");
+        for (int frame = 0; frame < 30; ++frame)
+            ASSERT_EQ(clip.numberAt(frame * 40), frame);
+    }
+    EXPECT_EQ(openDescriptors() - before, 1);
+    EXPECT_EQ(clips.front().numberAt(30 * 40), 30);
+}
+
+TEST(ImportFrames, AreTheSameFromDecodersThatTakeOthersPlaces)
+{
+    // Such decoders start with one thread, and take more at their first jump.
+    ffmpeg(numberedFrames("25", 4) + "-g 30 film.mp4");
+    std::deque<Clip> clips;
+    for (int count = 0; count < 10; ++count)
+        clips.emplace_back("film.mp4");
+    for (const int frame : {0, 1, 80, 81, 82, 7, 8, 99, 31})
+        for (Clip& clip : clips)
+            ASSERT_EQ(clip.numberAt(frame * 40), frame);
+}
+
 TEST(ImportFrames, OfAllClipsThatPlayTogetherKeepTheirDecoders)
 {
     ffmpeg(numberedFrames("25", 2) + "film.mp4");
