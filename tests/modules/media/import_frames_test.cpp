@@ -126,35 +126,33 @@ TEST(ImportFrames, ComeFromFewDecodersHoweverManyClipsAreOpen)
     EXPECT_LE(openDescriptors() - before, 1);
 }
 
-TEST(ImportFrames, ClipsThatStepOnOnlyAfterHundredsOfOthersShareFewDecoders)
+namespace {
+
+// How many descriptors that many clips of one film hold after each has been asked for the first
+// frame and then for the second, clip after clip.
+std::ptrdiff_t descriptorsAfterTwoRounds(int clipCount, int firstFrame, int secondFrame)
 {
-    // As the thumbnails of a long time line are drawn, and then the film is exported.
     ffmpeg(numberedFrames("25", 2) + "film.mp4");
     std::deque<Clip> clips;
     const std::ptrdiff_t before = openDescriptors();
-    for (int count = 0; count < 200; ++count)
+    for (int count = 0; count < clipCount; ++count)
         clips.emplace_back("film.mp4");
-    for (const int frame : {10, 11}) {
+    for (const int frame : {firstFrame, secondFrame}) {
         for (Clip& clip : clips)
-            ASSERT_EQ(clip.numberAt(frame * 40), frame);
+            EXPECT_EQ(clip.numberAt(frame * 40), frame);
     }
-    EXPECT_LT(openDescriptors() - before, 30);
+    return openDescriptors() - before;
 }
 
-TEST(ImportFrames, ClipsThatStepOnOnceAfterDozensOfOthersShareFewDecoders)
+} // namespace
+
+TEST(ImportFrames, ClipsThatStepOnOnlyAfterOthersShareFewDecoders)
 {
+    // As the thumbnails of a long time line are drawn, and then the film is exported.
+    EXPECT_LT(descriptorsAfterTwoRounds(200, 10, 11), 30);
     // As a long time line is scrolled by pages, and the thumbnails of the clip at the edge begin
     // later than before.
-    ffmpeg(numberedFrames("25", 2) + "film.mp4");
-    std::deque<Clip> clips;
-    const std::ptrdiff_t before = openDescriptors();
-    for (int count = 0; count < 40; ++count)
-        clips.emplace_back("film.mp4");
-    for (Clip& clip : clips)
-        ASSERT_EQ(clip.numberAt(0), 0);
-    for (Clip& clip : clips)
-        ASSERT_EQ(clip.numberAt(5 * 40), 5);
-    EXPECT_LT(openDescriptors() - before, 20);
+    EXPECT_LT(descriptorsAfterTwoRounds(40, 0, 5), 20);
 }
 
 TEST(ImportFrames, ClipsThatAnExportHasPlayedPastCloseTheirDecoders)
