@@ -8,6 +8,7 @@
 #include "platform/resources.h"
 #include "platform/window_id.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -53,8 +54,11 @@ void SQDialog::acceptAndClose()
 
 void SQDialog::keyPressEvent(QKeyEvent* event)
 {
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_F1)
         postCommand(Command::help);
+    else if (isEnter && enterPressesNothing && !qobject_cast<QAbstractButton*>(focusWidget()))
+        event->accept(); // the field has taken its value on its way here
     else
         SQFrame::keyPressEvent(event);
 }

@@ -18,11 +18,16 @@ protected:
     // What OK does, for dialogs whose button has another number.
     void acceptAndClose();
 
+    // For a dialog whose first button applies nothing: Enter in a field takes the field's value and
+    // presses no button. A button that has the focus still answers Enter.
+    void keepEnterInFields() { enterPressesNothing = true; }
+
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     bool okPressed = false;
+    bool enterPressesNothing = false;
 };
 
 // Starts "view.exe" on the user's guide in the language of the run.

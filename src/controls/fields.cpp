@@ -110,7 +110,10 @@ void SQNumberField::keyPressEvent(QKeyEvent* event)
         step(+1);
     else if (event->key() == Qt::Key_Down)
         step(-1);
-    else
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        setValue(value()); // shows what the text counts as; the window decides what else Enter does
+        QLineEdit::keyPressEvent(event);
+    } else
         QLineEdit::keyPressEvent(event);
 }
 

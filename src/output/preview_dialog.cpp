@@ -66,6 +66,9 @@ SQPreviewDialog::SQPreviewDialog(QWidget* owner, SQProjectSettings& settings,
     buttons = new SQButtonBar(*this);
     buttons->button(closeButton).setText(text(OutputText::close));
     buttons->button(stopButton).setText(text(OutputText::stop));
+    // Enter closing the dialog would throw the preview away.
+    buttons->button(closeButton).setDefault(false);
+    keepEnterInFields();
     layout->addWidget(buttons, 2, 0, 1, 2);
 
     enableControls();
@@ -112,6 +115,7 @@ QWidget* SQPreviewDialog::makePictureGroup()
     status->setText(timecodeText({}));
 
     auto* row = new QHBoxLayout;
+    generateIndex = idleControls.size();
     for (const int id : {generateButton, playButton}) {
         idleControls.push_back(makePushButton(*this, id));
         row->addWidget(idleControls.back());
@@ -127,9 +131,22 @@ QWidget* SQPreviewDialog::makePictureGroup()
 
 void SQPreviewDialog::enableControls()
 {
+    // A button that is disabled while it has the focus hands it on to the next one, which would
+    // leave Close to answer Enter after a generation.
+    QWidget* generate = idleControls[generateIndex];
+    QPushButton& stop = buttons->button(stopButton);
+    if (job) {
+        stop.setEnabled(true);
+        if (generate->hasFocus())
+            stop.setFocus();
+    }
     for (QWidget* control : idleControls)
         control->setEnabled(!job);
-    buttons->button(stopButton).setEnabled(job != nullptr);
+    if (!job) {
+        if (stop.hasFocus())
+            generate->setFocus();
+        stop.setEnabled(false);
+    }
 }
 
 void SQPreviewDialog::configurePlugin()

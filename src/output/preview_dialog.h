@@ -74,6 +74,7 @@ private:
     QLabel* status = nullptr;
     SQButtonBar* buttons = nullptr;
     std::vector<QWidget*> idleControls; // disabled while a generation runs
+    std::size_t generateIndex = 0;      // of the generate button among them
 
     std::unique_ptr<QTemporaryDir> folder; // holds all that the plug-in writes
     std::string previewFile;               // empty unless a generation has succeeded

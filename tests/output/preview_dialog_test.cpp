@@ -1,14 +1,17 @@
 #include "output/preview_dialog.h"
 
 #include "controls/buttons.h"
+#include "controls/fields.h"
 #include "core/globals.h"
 #include "output/player_window.h"
 #include "output_fixture.h"
 #include "platform/paths.h"
 #include "support/media.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QtTest/qtestmouse.h>
 
 #include <filesystem>
 
@@ -98,6 +101,43 @@ TEST_F(PreviewDialog, KeepsOneFileInAPrivateFolder)
         EXPECT_EQ(frameNumbersIn(folder + "/kvp.mkv", {64, 40}), countThen(0, 29, 30));
         click(dialog, closeButton);
     });
+}
+
+TEST_F(PreviewDialog, EnterInATimeFieldTakesItsValueAndKeepsThePreview)
+{
+    bool played = false;
+    const WhenShown playing(SQPlayerWindow::frame, [&](QWidget& player) {
+        auto& picture = control<SQSurface>(player, SQPlayerWindow::picture);
+        played = waitUntil([&] { return qRed(picture.shownImage().pixel(9, 9)) > 0; });
+        player.close();
+    });
+    run("Matroska", [](QWidget& dialog) {
+        typeTime(dialog, Dialog::toField, 1, 0);
+        click(dialog, Dialog::generateButton);
+        ASSERT_TRUE(becomesIdle(dialog));
+        EXPECT_EQ(dialog.focusWidget(), &control<QPushButton>(dialog, Dialog::generateButton));
+        const auto folders = searchFolder("temp", "*");
+        ASSERT_EQ(folders.size(), 1u);
+        const std::string file = "temp/" + folders[0].name + "/kvp.mkv";
+
+        for (const int field : {Dialog::toField, Dialog::fromField}) {
+            const auto& timeField = control<SQTimecodeField>(dialog, field);
+            typeInto(timeField, field + 3, "75");
+            auto& secondsPart = control(timeField, field + 3);
+            auto& seconds = *secondsPart.findChild<QLineEdit*>();
+            QTest::mouseClick(&seconds, Qt::LeftButton);
+            ASSERT_EQ(dialog.focusWidget(), &secondsPart);
+            for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+                pressKey(seconds, enter);
+                ASSERT_TRUE(dialog.isVisible());
+            }
+            EXPECT_EQ(seconds.text(), "59") << "what the text counts as";
+        }
+        EXPECT_EQ(frameNumbersIn(file, {64, 40}), countThen(0, 29, 30));
+        click(dialog, Dialog::playButton);
+        click(dialog, closeButton);
+    });
+    EXPECT_TRUE(played);
 }
 
 TEST_F(PreviewDialog, PlaysPausesSeeksAndClosesWhilePlaying)
