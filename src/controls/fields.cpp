@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyleOptionSpinBox>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +44,35 @@ QLabel* makeSeparator(int id, const char* mark)
     label->setText(mark);
     return label;
 }
+
+// Drops what a number cannot hold from what is typed or pasted, so that "1x2-" becomes "12".
+class NumberCharacters : public QValidator {
+public:
+    NumberCharacters(QObject* parent, std::function<bool()> signAllowed)
+        : QValidator(parent), signAllowed(std::move(signAllowed))
+    {
+    }
+
+    State validate(QString& input, int& position) const override
+    {
+        const bool withSign = signAllowed();
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar character = input[i];
+            if ((character >= '0' && character <= '9') || (withSign && character == '-')) {
+                kept.append(character);
+                keptBeforeCursor += i < position ? 1 : 0;
+            }
+        }
+        input = kept;
+        position = keptBeforeCursor;
+        return Acceptable;
+    }
+
+private:
+    std::function<bool()> signAllowed;
+};
 
 } // namespace
 
@@ -96,6 +126,11 @@ void SQNumberField::step(int direction)
     else
         setValue(current <= minimum ? maximum : current - 1);
     reportChange();
+}
+
+void SQNumberField::acceptOnlyNumberCharacters()
+{
+    setValidator(new NumberCharacters(this, [this] { return minimum < 0; }));
 }
 
 QSize SQNumberField::sizeHint() const

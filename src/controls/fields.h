@@ -30,6 +30,10 @@ public:
     // As the user's step: upward for a positive direction, else downward.
     void step(int direction);
 
+    // From now on the field takes, typed or pasted, only digits, and "-" while its minimum is
+    // negative; other characters are dropped.
+    void acceptOnlyNumberCharacters();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

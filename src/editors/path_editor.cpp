@@ -144,6 +144,7 @@ QWidget* SQPathEditor::makeField(int id, std::int32_t SQPathPoint::*member, int 
                                  int maximum)
 {
     auto* field = new SQNumberField(id, minimum, maximum, digitsFor(minimum, maximum));
+    field->acceptOnlyNumberCharacters();
     field->setChangeHandler([this, field, member] {
         current().*member = field->value();
         canvas->showPath(path, currentIndex());

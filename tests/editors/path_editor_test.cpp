@@ -1,5 +1,7 @@
 #include "editors/editor_test.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +103,28 @@ TEST_F(PathEditor, OkStoresThePointsAndTheFrameIsThePreview)
         EXPECT_EQ(fieldsOf(module.path.point[1]), (std::vector{-30, 15, 200, 200, 1, 0}));
         return previewed;
     });
+}
+
+TEST_F(PathEditor, TheNumberFieldsTakeOnlyWhatANumberCanHold)
+{
+    const SQPathModule& module = addPath(*clip, "vptMove.dll");
+    inEditor([](QWidget& window) {
+        const auto shown = [&](int id) {
+            return control<QLineEdit>(window, id).text().toStdString();
+        };
+        typeInto(window, width, "1x2-");
+        EXPECT_EQ(shown(width), "12");
+        typeInto(window, x, "-1x5");
+        EXPECT_EQ(shown(x), "-15") << "the minimum is negative";
+
+        QApplication::clipboard()->setText("3y 4-");
+        auto& height = control<QLineEdit>(window, ::height);
+        height.selectAll();
+        pressKey(height, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown(::height), "34");
+        click(window, Shared::ok);
+    });
+    EXPECT_EQ(fieldsOf(module.path.point[0]), (std::vector{-15, 10, 12, 34, 1, 0}));
 }
 
 TEST_F(PathEditor, TheDefaultFrameResetsAPointAndLocksIt)
