@@ -33,11 +33,13 @@ void SQModuleBrowser::chooseImportOrExport(SQModule& module)
     if (!importer) {
         appProfile.setValue(ProfileKey::exportModule, fieldText(info->name));
         mainWindow.postCommand(Command::exportProject);
-    } else if (info->kind == SQ_KIND_MEDIA_FILES || info->kind == SQ_KIND_GENERATOR) {
-        pending = {{}, importer->pluginFile};
+        return;
+    }
+    // The name is stored whatever the kind, though only media files and generators are inserted.
+    pending = {{}, importer->pluginFile};
+    if (info->kind == SQ_KIND_MEDIA_FILES || info->kind == SQ_KIND_GENERATOR)
         mainWindow.postCommand(info->kind == SQ_KIND_GENERATOR ? Command::insertGenerated
                                                                : Command::insertMedia);
-    }
 }
 
 void SQModuleBrowser::play(const SQBrowserItem& item)

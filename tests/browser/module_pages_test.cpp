@@ -2,6 +2,7 @@
 
 #include "core/commands.h"
 #include "core/globals.h"
+#include "support/home.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -146,6 +147,16 @@ TEST_F(Browser, ADoubleClickOnAnImportOrExportChoosesIt)
     EXPECT_EQ(appProfile.value(ProfileKey::exportModule), "GIF");
     EXPECT_EQ(commands, (std::vector<int>{Command::insertGenerated, Command::insertMedia,
                                           Command::exportProject}));
+}
+
+TEST_F(Browser, ADoubleClickOnAnImportOfAnotherKindStoresItsNameAndInsertsNothing)
+{
+    addTestPlugin("imports/ImpSpyOtherKind.dll");
+    browser.registerPlugins({});
+    open(BrowserPage::importExport, "Import");
+    doubleClickItem(rowOf("ImpSpyOtherKind"));
+    EXPECT_EQ(pending.module, "imports\\ImpSpyOtherKind.dll");
+    EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(Browser, ADoubleClickOnAModuleRunsItsEditorWithTheWorkerEnded)
