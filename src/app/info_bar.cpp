@@ -66,15 +66,17 @@ void SQInfoBar::showTimes(SQTimecode length, SQTimecode start, SQTimecode end)
     showTime(*endField, end);
 }
 
+// A name that differs only in letter case counts as the same, and the one shown stays.
 void SQInfoBar::showText(const QString& line)
 {
-    message->setText(line);
+    if (line.compare(message->text(), Qt::CaseInsensitive) != 0)
+        message->setText(line);
 }
 
 void SQInfoBar::showMenuHelp(const QString& line)
 {
     times->hide();
-    showText(line);
+    message->setText(line);
 }
 
 void SQInfoBar::clear()

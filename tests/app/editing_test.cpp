@@ -75,6 +75,17 @@ TEST_F(Editing, HoveringNamesClipsAndGaps)
     EXPECT_TRUE(infoBar().starts_with("library\\video\\mute.mkv;"));
 }
 
+TEST_F(Editing, TheInformationBarTakesNoNameThatDiffersOnlyInLetterCase)
+{
+    insert(mute, {"Va", 30});
+    insert(makeVideo("MUTE.mkv"), {"Va", 91});
+    moveTo({"Va", 60});
+    moveTo({"Va", 120});
+    EXPECT_EQ(infoBar(), "mute.mkv;Start: 0:00:03.01;End: 0:00:05.01;Length: 0:00:02.00;");
+    moveTo({"Va", 10});
+    EXPECT_TRUE(infoBar().starts_with(";")) << "a gap has no name";
+}
+
 TEST_F(Editing, ShiftExtendsTheSelectionWithinOneTrack)
 {
     insert(film, {"Va", 30});
