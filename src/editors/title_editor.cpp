@@ -315,7 +315,7 @@ void SQTitleEditor::updateControls()
 void SQTitleEditor::requestPreview()
 {
     if (!closing && !playing)
-        worker.request([this, shown = title] { preview.renderFrame(shown, 0); });
+        worker.request([this, shown = title] { preview.renderFirstFrame(shown); });
 }
 
 void SQTitleEditor::playOrStop()
@@ -332,11 +332,13 @@ void SQTitleEditor::playOrStop()
 
 void SQTitleEditor::playAnimation(const SQTitle& played)
 {
-    for (int frame = 0, lastFrame = 0; frame <= lastFrame; ++frame) {
-        lastFrame = preview.renderFrame(played, frame);
+    const int lastFrame = preview.beginRun(played);
+    for (int frame = 0; frame <= lastFrame; ++frame) {
+        preview.renderFrame(frame);
         if (stopPlaying.waitFor(animationStep))
             break;
     }
+    preview.endRun();
     post([this] { animationEnded(); });
 }
 

@@ -49,8 +49,9 @@ void SQTitlePreview::placeLeftOf(QWidget& editor)
     centreOver(*this, area);
 }
 
-int SQTitlePreview::renderFrame(SQTitle title, int frame)
+int SQTitlePreview::beginRun(SQTitle title)
 {
+    endRun();
     if (!picture.pixels)
         return 0;
     title.options.pictureWidth = static_cast<std::int32_t>(picture.width);
@@ -58,11 +59,31 @@ int SQTitlePreview::renderFrame(SQTitle title, int frame)
     title.options.frameCount = 0;
     if (title.text.empty())
         title.text.push_back(' ');
+    run.emplace(generator, runTitle.emplace(std::move(title)));
+    return runTitle->options.frameCount;
+}
+
+void SQTitlePreview::renderFrame(int frame)
+{
+    if (!picture.pixels)
+        return;
     fillImage(picture, backgroundColor);
-    generator.generateFont(title, picture, frame);
-    generator.generateAntiAlias(title, picture);
+    if (run)
+        run->generateFrame(picture, frame);
     drawPicture();
-    return title.options.frameCount;
+}
+
+void SQTitlePreview::endRun()
+{
+    run.reset();
+    runTitle.reset();
+}
+
+void SQTitlePreview::renderFirstFrame(SQTitle title)
+{
+    beginRun(std::move(title));
+    renderFrame(0);
+    endRun();
 }
 
 // Scaled smoothly, since dropping rows and columns would tear thin letters apart.

@@ -5,6 +5,8 @@
 #include "platform/frame.h"
 #include "plugins/title_generator.h"
 
+#include <optional>
+
 class SQSurface;
 
 // The window beside the title editor. It draws a title at the project's size, as a clip would, and
@@ -18,14 +20,22 @@ public:
     // Moves the editor to the right where the desktop has no room for both otherwise.
     void placeLeftOf(QWidget& editor);
 
-    // Returns the number of the title's last frame. For one thread at a time.
-    int renderFrame(SQTitle title, int frame);
+    // A run of the generator on the title, in which renderFrame() draws its frames. For one
+    // thread at a time. Returns the number of the title's last frame.
+    int beginRun(SQTitle title);
+    void renderFrame(int frame);
+    void endRun();
+
+    // The first frame, in a run of its own.
+    void renderFirstFrame(SQTitle title);
 
 private:
     bool handleClose() override { return false; }
     void drawPicture();
 
     SQTitleGenerator generator;
+    std::optional<SQTitle> runTitle;
+    std::optional<SQTitleGenerator::Run> run;
     SQImageBuffer picture; // without pixels when memory is short
     SQSurface* pictureArea;
 };

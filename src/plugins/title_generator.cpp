@@ -56,3 +56,30 @@ void SQTitleGenerator::generateAntiAlias(SQTitle& title, SQImage& image)
     const TitleCall call(*library, title);
     library->entry.generateAntiAlias(&title.options, &image);
 }
+
+SQTitleGenerator::Run::Run(const SQTitleGenerator& generator, SQTitle& title)
+    : library(generator.library), title(title)
+{
+    if (!library)
+        return;
+    const TitleCall call(*library, title);
+    library->entry.setFontOptions(&title.options);
+    handle = library->entry.initGenerateFont(&title.options);
+}
+
+SQTitleGenerator::Run::~Run()
+{
+    if (!library)
+        return;
+    const TitleCall call(*library, title);
+    library->entry.freeGenerateFont(handle, &title.options);
+}
+
+void SQTitleGenerator::Run::generateFrame(SQImage& target, int frame)
+{
+    if (!library)
+        return;
+    const TitleCall call(*library, title);
+    library->entry.generateFont(handle, &title.options, &target, &target, frame);
+    library->entry.generateAntiAlias(&title.options, &target);
+}

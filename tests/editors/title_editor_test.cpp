@@ -1,4 +1,6 @@
 #include "editors/editor_test.h"
+#include "platform/dynamic_library.h"
+#include "support/home.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -251,6 +253,24 @@ TEST_F(TitleEditor, PlayRunsUntilStoppedAndACloseMeanwhileChangesNothing)
         EXPECT_EQ(shownWindow(previewWindow), nullptr);
     }));
     EXPECT_EQ(clip->settings(), before);
+}
+
+TEST_F(TitleEditor, AnAnimationIsOneRunOfTheGenerator)
+{
+    addTestPlugin("titles/countingTitle.dll");
+    std::filesystem::rename("titles/countingTitle.dll", "tyvorn.dll");
+    const SQDynamicLibrary generator("tyvorn.dll");
+    const auto calls = [&] {
+        return std::string(generator.find<const char*()>("generatorCalls")());
+    };
+    makeNew([&](QWidget& window) {
+        ASSERT_TRUE(control<QAbstractButton>(window, animated).isChecked()) << "a new title moves";
+        ASSERT_TRUE(waitUntil([&] { return calls().ends_with("[.]"); }));
+        click(window, play);
+        EXPECT_TRUE(waitUntil([&] { return calls().ends_with("[.......][.]"); }))
+            << calls() << ": frames 0 to 6 in one run, then the first again";
+        click(window, cancel);
+    });
 }
 
 TEST_F(TitleEditor, AVeryLongTextSurvivesEditing)
