@@ -15,6 +15,7 @@ constexpr int pictureAreaId = 18101;
 constexpr QSize largestPreview(512, 400);
 constexpr QSize smallestPreview(40, 40);
 constexpr int gapToEditor = 50;
+constexpr int raiseOverEditor = 10;
 constexpr int gapToDesktopEdge = 10;
 
 } // namespace
@@ -43,10 +44,11 @@ void SQTitlePreview::placeLeftOf(QWidget& editor)
     editorArea.moveLeft(std::max(editorArea.left(), leftmost + width() + gapToEditor));
     centreOver(editor, editorArea);
 
-    QRect area = editor.geometry();
-    area.setLeft(area.left() - gapToEditor - width());
-    area.setWidth(width());
-    centreOver(*this, area);
+    // Its lower edge stands above the editor's by half its own height and a little more.
+    QRect area({}, size());
+    area.moveRight(editor.geometry().left() - gapToEditor);
+    area.moveBottom(editor.geometry().bottom() - height() / 2 - raiseOverEditor);
+    placeOnScreen(*this, area);
 }
 
 int SQTitlePreview::beginRun(SQTitle title)

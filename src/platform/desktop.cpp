@@ -13,18 +13,6 @@ namespace {
 constexpr int titleBarRoom = 30;
 constexpr int farthestCoordinate = 1 << 20;
 
-void showWithinScreen(QWidget& window, QRect wanted)
-{
-    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
-    const QRect area = (screen ? screen : QGuiApplication::primaryScreen())
-                           ->availableGeometry()
-                           .adjusted(0, titleBarRoom, 0, 0);
-    wanted.setSize(wanted.size().expandedTo(window.minimumSize()).boundedTo(area.size()));
-    wanted.moveTo(std::clamp(wanted.x(), area.x(), area.x() + area.width() - wanted.width()),
-                  std::clamp(wanted.y(), area.y(), area.y() + area.height() - wanted.height()));
-    window.setGeometry(wanted);
-}
-
 bool isUserVolume(const QStorageInfo& volume)
 {
     const QString root = volume.rootPath();
@@ -57,14 +45,26 @@ void restorePlace(QWidget& window, const SQWindowPlace& place)
     const QRect desktop = desktopArea();
     QRect wanted(0, 0, std::max(near(place.width), 1), std::max(near(place.height), 1));
     wanted.moveBottomLeft({desktop.left() + near(place.x), desktop.bottom() - near(place.y)});
-    showWithinScreen(window, wanted);
+    placeOnScreen(window, wanted);
+}
+
+void placeOnScreen(QWidget& window, QRect wanted)
+{
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    const QRect area = (screen ? screen : QGuiApplication::primaryScreen())
+                           ->availableGeometry()
+                           .adjusted(0, titleBarRoom, 0, 0);
+    wanted.setSize(wanted.size().expandedTo(window.minimumSize()).boundedTo(area.size()));
+    wanted.moveTo(std::clamp(wanted.x(), area.x(), area.x() + area.width() - wanted.width()),
+                  std::clamp(wanted.y(), area.y(), area.y() + area.height() - wanted.height()));
+    window.setGeometry(wanted);
 }
 
 void centreOver(QWidget& window, const QRect& area)
 {
-    showWithinScreen(window, {area.x() + (area.width() - window.width()) / 2,
-                              area.y() + (area.height() - window.height()) / 2, window.width(),
-                              window.height()});
+    placeOnScreen(window, {area.x() + (area.width() - window.width()) / 2,
+                           area.y() + (area.height() - window.height()) / 2, window.width(),
+                           window.height()});
 }
 
 std::vector<std::string> presentDrives()

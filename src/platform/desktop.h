@@ -23,9 +23,10 @@ QRect desktopArea(const QWidget* window = nullptr);
 
 SQWindowPlace placeOf(const QWidget& window);
 
-// Both keep the window on a screen, title bar included.
+// These keep the window on a screen, title bar included.
 void restorePlace(QWidget& window, const SQWindowPlace& place);
 void centreOver(QWidget& window, const QRect& area);
+void placeOnScreen(QWidget& window, QRect wanted);
 
 // The root, the home folder and the mounted volumes.
 std::vector<std::string> presentDrives();

@@ -255,6 +255,17 @@ TEST_F(TitleEditor, PlayRunsUntilStoppedAndACloseMeanwhileChangesNothing)
     EXPECT_EQ(clip->settings(), before);
 }
 
+TEST_F(TitleEditor, ThePreviewStandsLeftOfTheEditorAndSomewhatHigher)
+{
+    makeNew([](QWidget& window) {
+        const QRect editor = window.geometry();
+        const QRect preview = control(window, previewWindow).geometry();
+        EXPECT_EQ(preview.right(), editor.left() - 50);
+        EXPECT_EQ(preview.bottom(), editor.bottom() - preview.height() / 2 - 10);
+        click(window, cancel);
+    });
+}
+
 TEST_F(TitleEditor, AnAnimationIsOneRunOfTheGenerator)
 {
     addTestPlugin("titles/countingTitle.dll");
