@@ -14,9 +14,9 @@
 #include "platform/window_id.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 
 namespace {
 
@@ -107,10 +107,17 @@ bool SQPathEditor::edit()
 
 QWidget* SQPathEditor::makePathControls()
 {
-    pointList = makeDropDown(Id::pointList, {Id::startEntry, Id::endEntry});
-    connect(pointList, &QComboBox::currentIndexChanged, [this] { selectPoint(); });
+    pointList = makeList(Id::pointList);
+    for (const int entry : {Id::startEntry, Id::endEntry})
+        pointList->addItem(text(entry));
+    pointList->setCurrentRow(pathStart);
+    // Both rows show, and nothing more.
+    pointList->setFixedHeight(pointList->sizeHintForRow(0) * pointList->count() +
+                              2 * pointList->frameWidth());
+    pointList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(pointList, &QListWidget::currentRowChanged, [this] { selectPoint(); });
     canvas = new SQPathCanvas(
-        Id::canvas, [this](int point) { pointList->setCurrentIndex(point); },
+        Id::canvas, [this](int point) { pointList->setCurrentRow(point); },
         [this](QPoint place) { placePoint(place); });
     setFlyOverHelp(*canvas, text(Id::canvas));
     anchorPicker = new SQAnchorPicker(Id::anchorPicker, [this](int anchor) { setAnchor(anchor); });
@@ -222,7 +229,7 @@ void SQPathEditor::setDefaultFrame(bool on)
 
 int SQPathEditor::currentIndex() const
 {
-    return pointList->currentIndex();
+    return std::max(pointList->currentRow(), 0);
 }
 
 SQPathModule::Point SQPathEditor::currentForPlugin() const

@@ -5,7 +5,7 @@
 #include "plugins/path_module.h"
 
 class QCheckBox;
-class QComboBox;
+class QListWidget;
 class SQModuleSettingsPanel;
 class SQNumberField;
 
@@ -47,7 +47,7 @@ private:
     const std::unique_ptr<SQDescriptionCopy> settings; // null: the plug-in has none
     const SQSharedPicture sample = loadSample("vptprv.bmp", "8pt.bmp");
     SQModuleSettingsPanel* panel = nullptr;
-    QComboBox* pointList = nullptr;
+    QListWidget* pointList = nullptr;
     SQPathCanvas* canvas = nullptr;
     SQAnchorPicker* anchorPicker = nullptr;
     QCheckBox* defaultFrameBox = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -88,7 +87,7 @@ TEST_F(PathEditor, OkStoresThePointsAndTheFrameIsThePreview)
             typeInto(window, width, "3");
             typeInto(window, height, "80");
 
-            chooseEntry(window, pointList, 1);
+            clickRow(window, pointList, 1);
             typeInto(window, x, "4000");
             pressKey(control(window, x), Qt::Key_Up);
             EXPECT_EQ(control<QLineEdit>(window, x).text(), "-4000");
@@ -154,13 +153,13 @@ TEST_F(PathEditor, AClickChoosesAnEndAndThePluginShowsThatEndsSettings)
         const auto shownLevel = [&] {
             return control<QLineEdit>(window, 10000 + shadeLevel).text();
         };
-        const auto& list = control<QComboBox>(window, pointList);
+        const auto& list = control<QListWidget>(window, pointList);
         clickAt(control(window, canvas), onCanvas(60, 200));
-        EXPECT_EQ(list.currentIndex(), 0) << "a point in between";
+        EXPECT_EQ(list.currentRow(), 0) << "a point in between";
         EXPECT_EQ(shownLevel(), "10");
 
         clickAt(control(window, canvas), onCanvas(150, 100));
-        EXPECT_EQ(list.currentIndex(), 1);
+        EXPECT_EQ(list.currentRow(), 1);
         EXPECT_EQ(shownLevel(), "20");
         EXPECT_EQ(control<SQSurface>(window, canvas).shownImage().pixel(onCanvas(150, 100)),
                   pureRed);
