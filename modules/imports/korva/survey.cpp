@@ -22,7 +22,8 @@ double durationOf(const AVPacket& packet, const AVStream& stream)
 // Takes note of one stream's packets, and decodes them until it has its frames.
 class Watcher {
 public:
-    Watcher(const AVStream* stream, size_t framesWanted) : framesWanted(framesWanted)
+    Watcher(const Container& container, const AVStream* stream, size_t framesWanted)
+        : container(container), framesWanted(framesWanted)
     {
         found.stream = stream;
         if (stream && framesWanted > 0)
@@ -34,7 +35,7 @@ public:
 
     bool wantsFrames() const { return decoder != nullptr; }
     int packets() const { return packetCount; }
-    bool declaresLength() const { return !found.stream || found.stream->duration > 0; }
+    bool declaresLength() const { return !found.stream || container.declaresLength(*found.stream); }
 
     void watch(const AVPacket& packet)
     {
@@ -88,6 +89,7 @@ private:
         }
     }
 
+    const Container& container;
     size_t framesWanted;
     std::unique_ptr<Decoder> decoder;
     StreamSurvey found;
@@ -131,8 +133,8 @@ Survey survey(Container& container)
     if (!videoStream && !soundStream)
         return {};
     const bool decodesVideo = videoStream && !container.describedByHeader();
-    Watcher video(videoStream, decodesVideo ? 1 : 0);
-    Watcher sound(soundStream, soundBlocksWanted);
+    Watcher video(container, videoStream, decodesVideo ? 1 : 0);
+    Watcher sound(container, soundStream, soundBlocksWanted);
 
     const bool goesOn = readWhile(container, video, sound, [&](int count) {
         const bool mayBeStill = decodesVideo && video.packets() < 2;
