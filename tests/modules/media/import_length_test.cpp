@@ -87,3 +87,46 @@ TEST(ImportLength, OfAFragmentedFilmWithoutOneIsThatOfItsPackets)
     Clip song("recorded.m4a");
     EXPECT_EQ(song.info.lengthMs, msOf(decodeSamples("recorded.m4a").size() / 44100.0));
 }
+
+namespace {
+
+// A FLAC header's count of samples, which is 36 bits at the end of a word.
+void writeSampleCount(const std::string& file, std::uint64_t samples)
+{
+    Bytes bytes = readFile(file).value();
+    constexpr int countEnd = 4 + 4 + 18;
+    std::uint64_t word = 0;
+    for (int byte = countEnd - 8; byte < countEnd; ++byte)
+        word = word << 8 | bytes[byte];
+    word = (word & ~((std::uint64_t{1} << 36) - 1)) | samples;
+    for (int byte = countEnd - 1; byte >= countEnd - 8; --byte, word >>= 8)
+        bytes[byte] = static_cast<std::uint8_t>(word);
+    writeTestFile(file, bytes);
+}
+
+void cutShort(const std::string& file)
+{
+    const Bytes whole = readFile(file).value();
+    writeTestFile(file, Bytes(whole.begin(), whole.begin() + whole.size() / 4));
+}
+
+} // namespace
+
+TEST(ImportLength, OfSoundIsWhatTheFileHoldsWhateverItsHeaderSays)
+{
+    const struct {
+        const char* file;
+        void (*spoil)(const std::string&);
+    } cases[] = {
+        {"guessed.flac", [](const std::string& file) { writeSampleCount(file, 1000000000); }},
+        {"cut.mp3", cutShort},
+        {"cut.aiff", cutShort},
+        {"whole.flac", [](const std::string&) {}}};
+    for (const auto& [file, spoil] : cases) {
+        ffmpeg(clicks(44100, 8) + file);
+        spoil(file);
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened) << file;
+        EXPECT_NEAR(clip.info.lengthMs, decodeSamples(file).size() / 44.1, 1) << file;
+    }
+}
