@@ -14,6 +14,10 @@ namespace {
 constexpr int inputBufferSize = 64 * 1024;
 constexpr int mostFailedReads = 100;
 constexpr double largestTicks = 1e18;
+// What an MP4 or QuickTime header writes where the length is not known yet.
+constexpr int64_t unknownLength = UINT32_MAX;
+// Longer than the last packet of a film's stream lasts, as a rule.
+constexpr double longestLastPacket = 2;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -134,13 +138,34 @@ bool Container::isFormat(std::string_view name) const
 // clip of a project and each file of a folder.
 bool Container::headerSuffices() const
 {
-    const auto isTimed = [](const AVStream* stream) {
-        return stream->start_time != AV_NOPTS_VALUE && stream->duration > 0 &&
+    const auto isTimed = [this](const AVStream* stream) {
+        return stream->start_time != AV_NOPTS_VALUE && declaresLength(*stream) &&
                stream->nb_frames > 1;
     };
     const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
     const AVStream* sound = stream(AVMEDIA_TYPE_AUDIO);
-    return isFormat("mov") && video && isTimed(video) && (!sound || sound->duration > 0);
+    return isFormat("mov") && video && isTimed(video) && (!sound || declaresLength(*sound));
+}
+
+// A recorder that writes its film in fragments cannot know the length when it writes the header,
+// and leaves it unknown there or guesses. The tables of the packets, which FFmpeg gathers from all
+// fragments, tell better: a length that ends before the last packet, or long after it starts, is
+// no more than a guess.
+bool Container::declaresLength(const AVStream& stream) const
+{
+    const int packets = avformat_index_get_entries_count(&stream);
+    if (stream.duration <= 0 || stream.duration == unknownLength)
+        return false;
+    if (!isFormat("mov") || packets == 0)
+        return true;
+    const double start =
+        stream.start_time == AV_NOPTS_VALUE ? 0 : secondsOf(stream.start_time, stream);
+    const double end = start + secondsOf(stream.duration, stream);
+    // FFmpeg only reads the index, but asks for a stream that it may change.
+    const AVIndexEntry* last =
+        avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
+    const double lastPacket = secondsOf(last->timestamp, stream);
+    return end > lastPacket && end - lastPacket <= longestLastPacket;
 }
 
 bool Container::holdsOnePicture() const

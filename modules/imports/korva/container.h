@@ -15,6 +15,8 @@ public:
     const AVFormatContext& format() const { return *context; }
     // True when the streams are known from the file's header, without a look at their data.
     bool describedByHeader() const { return headerSufficed; }
+    // True when the header gives the stream a length that its packets may be taken to bear out.
+    bool declaresLength(const AVStream& stream) const;
     bool holdsOnePicture() const;
     // True for a bare stream, whose times are counted from the lengths of its packets.
     bool timesCounted() const { return context->iformat->flags & AVFMT_GENERIC_INDEX; }

@@ -8,6 +8,8 @@ constexpr int mostOpeningPackets = 5000;
 // Enough to tell how the container stamps them.
 constexpr size_t soundBlocksWanted = 4;
 constexpr double tailSeconds = 2;
+// By as much the length that a header gives may differ from that of the packets: a codec's padding.
+constexpr double headerSlack = 1;
 
 double durationOf(const AVPacket& packet, const AVStream& stream)
 {
@@ -22,7 +24,8 @@ double durationOf(const AVPacket& packet, const AVStream& stream)
 // Takes note of one stream's packets, and decodes them until it has its frames.
 class Watcher {
 public:
-    Watcher(const AVStream* stream, size_t framesWanted) : framesWanted(framesWanted)
+    Watcher(const Container& container, const AVStream* stream, size_t framesWanted)
+        : container(container), framesWanted(framesWanted)
     {
         found.stream = stream;
         if (stream && framesWanted > 0)
@@ -34,7 +37,7 @@ public:
 
     bool wantsFrames() const { return decoder != nullptr; }
     int packets() const { return packetCount; }
-    bool declaresLength() const { return !found.stream || found.stream->duration > 0; }
+    bool declaresLength() const { return !found.stream || container.declaresLength(*found.stream); }
 
     void watch(const AVPacket& packet)
     {
@@ -51,12 +54,18 @@ public:
         decoder.reset();
     }
 
-    std::optional<StreamSurvey> result(bool useDeclaredLength)
+    // Once the packets have been read to the end, they overrule a header that is far off: that of
+    // a file cut short, or one that guessed.
+    std::optional<StreamSurvey> result(bool useDeclaredLength, bool readToTheEnd)
     {
         if (!found.stream || (framesWanted > 0 && found.frames.empty()))
             return std::nullopt;
-        if (useDeclaredLength)
-            found.span.end = found.span.start + secondsOf(found.stream->duration, *found.stream);
+        const double declaredEnd =
+            found.span.start + secondsOf(found.stream->duration, *found.stream);
+        const bool borneOut =
+            !readToTheEnd || std::abs(found.span.end - declaredEnd) <= headerSlack;
+        if (useDeclaredLength && borneOut)
+            found.span.end = declaredEnd;
         return std::move(found);
     }
 
@@ -88,6 +97,7 @@ private:
         }
     }
 
+    const Container& container;
     size_t framesWanted;
     std::unique_ptr<Decoder> decoder;
     StreamSurvey found;
@@ -111,15 +121,27 @@ bool readWhile(Container& container, Watcher& video, Watcher& sound, Condition g
 }
 
 // Where no length is known at all, the whole file has to be read.
-void skipToTail(Container& container, const AVStream& stream)
+bool skipToTail(Container& container, const AVStream& stream)
 {
     const AVFormatContext& format = container.format();
     const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
     if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
         format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
-        return;
+        return false;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
-    container.seek(stream, start + length - tailSeconds);
+    return container.seek(stream, start + length - tailSeconds);
+}
+
+void readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream)
+{
+    const auto readAll = [&] { readWhile(container, video, sound, [](int) { return true; }); };
+    const int before = video.packets() + sound.packets();
+    const bool sought = skipToTail(container, stream);
+    readAll();
+    // A header that promises more than the file holds sends the seek past its end.
+    const double start = static_cast<double>(container.format().start_time) / AV_TIME_BASE;
+    if (sought && video.packets() + sound.packets() == before && container.seek(stream, start))
+        readAll();
 }
 
 } // namespace
@@ -131,8 +153,8 @@ Survey survey(Container& container)
     if (!videoStream && !soundStream)
         return {};
     const bool decodesVideo = videoStream && !container.describedByHeader();
-    Watcher video(videoStream, decodesVideo ? 1 : 0);
-    Watcher sound(soundStream, soundBlocksWanted);
+    Watcher video(container, videoStream, decodesVideo ? 1 : 0);
+    Watcher sound(container, soundStream, soundBlocksWanted);
 
     const bool goesOn = readWhile(container, video, sound, [&](int count) {
         const bool mayBeStill = decodesVideo && video.packets() < 2;
@@ -146,10 +168,10 @@ Survey survey(Container& container)
         container.format().duration_estimation_method != AVFMT_DURATION_FROM_STREAM;
     const bool declared = container.describedByHeader() ||
                           (!estimated && video.declaresLength() && sound.declaresLength());
-    if (goesOn && !declared && !container.holdsOnePicture()) {
-        skipToTail(container, videoStream ? *videoStream : *soundStream);
-        readWhile(container, video, sound, [](int) { return true; });
-    }
     const bool onePicture = container.holdsOnePicture() || (decodesVideo && video.packets() == 1);
-    return {video.result(declared), sound.result(declared), onePicture};
+    // Only the tables of an MP4 file list all its packets, and so bear its header out.
+    const bool readsTail = goesOn && !container.holdsOnePicture() && !container.describedByHeader();
+    if (readsTail)
+        readTail(container, video, sound, videoStream ? *videoStream : *soundStream);
+    return {video.result(declared, readsTail), sound.result(declared, readsTail), onePicture};
 }
