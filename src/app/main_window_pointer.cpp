@@ -79,7 +79,7 @@ void SQMainWindow::handleMouseMove(const SQMouseEvent& event)
     case SQDragState::dragEffect:
     case SQDragState::dragPath: testModuleDrop(); break;
     }
-    if (event.window)
+    if (hover.trackSet || event.window == &ruler)
         startAutoScroll();
 }
 

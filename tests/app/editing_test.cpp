@@ -1,3 +1,5 @@
+#include "browser/module_browser.h"
+#include "render/viewer_window.h"
 #include "support/editor/editor.h"
 #include "support/media.h"
 
@@ -143,6 +145,40 @@ TEST_F(Editing, ARefusedOrInterruptedMovePutsTheClipsBack)
     SQStreamReader saved;
     ASSERT_TRUE(saved.loadFile("film", ".kpf") && saved.findChunk(chunkTag("Va")));
     EXPECT_GT(saved.remaining(), 0u);
+}
+
+// They float over the tracks, and what is let go over them lands on none.
+TEST_F(Editing, AMoveOrATrimThatGoesOverTheViewerOrTheBrowserIsCancelled)
+{
+    constexpr QRgb outline = 0xFF808080;
+    insert(film, {"Va", 30});
+    saveAs("film");
+    const std::string before = timeline();
+    const QPoint underOutline = pointOf({"Va", 170, {0, 10}});
+    for (const int id : {int{SQViewerWindow::frameId}, int{SQModuleBrowser::frameId}}) {
+        QWidget& floating = control(window, id);
+        const QRect place = floating.geometry();
+        floating.setGeometry(
+            QRect(video.mapToGlobal(QPoint(400, track("Va").bounds.top())), QSize(200, 150)));
+        floating.raise();
+        settle();
+
+        dragClip({"Va", 30}, {"Va", 150});
+        EXPECT_EQ(window.dragState(), SQDragState::dragMoving);
+        EXPECT_NE(video.shownImage().pixel(underOutline), outline) << id;
+        release();
+        EXPECT_EQ(timeline(), before) << id;
+
+        dragLeftEdge({"Va", 30}, 60);
+        moveTo({"Va", 150});
+        EXPECT_EQ(window.dragState(), SQDragState::dragIdle) << id;
+        release();
+        EXPECT_EQ(timeline(), before) << id;
+        EXPECT_FALSE(isModified() || isEnabled(Item::undo)) << id;
+
+        floating.setGeometry(place);
+        settle();
+    }
 }
 
 TEST_F(Editing, APressWhoseReleaseADialogSwallowsStartsNoMove)
