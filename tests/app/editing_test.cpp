@@ -330,6 +330,25 @@ TEST_F(Editing, AVolumeDragIsOneEditAndDetachedSoundKeepsIt)
     EXPECT_FALSE(isEnabled(Item::undo));
 }
 
+// Its last handle stands at the window's right edge, where a clip that runs on out of sight ends.
+TEST_F(Editing, AClipThatRunsOnOutOfSightIsFadedOutAtTheEdge)
+{
+    insert(film, {"Aa", ruler.scale().visibleEnd.frameCount() - 30});
+    const std::string before = timeline();
+    const QRect sound = clip("Aa").audioRect;
+    const QPoint handle = QPoint(sound.right() - 4, sound.top() + 20) - pointOf({"Aa", 0});
+    ASSERT_EQ(sound.right(), audio.width() - 1);
+    press({"Aa", 0, handle});
+    moveTo({"Aa", 0, handle + QPoint(0, 6)});
+    moveTo({"Aa", 0, handle + QPoint(0, 15)});
+    release();
+    EXPECT_EQ(clip("Aa").envelope->handle[3].level, -15);
+    EXPECT_EQ(timeline(), before);
+
+    saveAs("film");
+    EXPECT_EQ(SavedProject("film.kpf").clip("Aa").envelope->handle[3].level, -15);
+}
+
 // Showing a window leaves the drag alone; a command ends it and is an edit of its own.
 TEST_F(Editing, AVolumeDragLastsUntilSomethingEndsIt)
 {
