@@ -156,6 +156,9 @@ void SQMainWindow::attachHandlers()
         dropProvider.handleEventsFor(*pane);
     }
     mouseHandler.handleEventsFor(ruler);
+    // They float over the panes, and a drag let go over them is let go over neither pane.
+    mouseHandler.reportDragsOver(viewer);
+    mouseHandler.reportDragsOver(moduleBrowser);
     for (QWidget* window : std::initializer_list<QWidget*>{this, &viewer, &moduleBrowser, &ruler})
         window->installEventFilter(this);
     timeScrollBar.setHandler([this](auto event, int seconds) { handleScroll(event, seconds); });

@@ -63,6 +63,8 @@ void SQMainWindow::handleMouseMove(const SQMouseEvent& event)
     else if (event.window == &audioPane)
         hover.trackSet = &audioPane.trackSet;
     hover.track = hover.trackSet ? hover.trackSet->trackAt(lastPointer) : nullptr;
+    if (!hover.trackSet)
+        infoBar.clear(); // what it showed was of a place on the tracks
 
     switch (drag.state) {
     case SQDragState::dragIdle:
@@ -79,7 +81,7 @@ void SQMainWindow::handleMouseMove(const SQMouseEvent& event)
     case SQDragState::dragEffect:
     case SQDragState::dragPath: testModuleDrop(); break;
     }
-    if (event.window)
+    if (hover.trackSet || event.window == &ruler)
         startAutoScroll();
 }
 

@@ -30,7 +30,8 @@ public:
             points[i] = {base(i), levelZero - envelope.handle[i].level};
         for (const int i : {1, 2})
             points[i].rx() += scale.pixelsOfFrames(envelope.handle[i].frames);
-        points[lastHandle].setX(scale.xOfTime(nextFrame(clip.end)) - 1 - lastHandleInset);
+        // At the end of what is in sight, so that a clip that runs on past it can be faded out.
+        points[lastHandle].setX(clip.audioRect.right() - lastHandleInset);
         keepInnerHandlesApart();
     }
 

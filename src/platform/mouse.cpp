@@ -30,6 +30,11 @@ void SQMouseHandler::handleEventsFor(QWidget& window)
     window.installEventFilter(this);
 }
 
+void SQMouseHandler::reportDragsOver(QWidget& window)
+{
+    passedOver.push_back(&window);
+}
+
 bool SQMouseHandler::eventFilter(QObject* watched, QEvent* event)
 {
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
@@ -72,21 +77,21 @@ bool SQMouseHandler::eventFilter(QObject* watched, QEvent* event)
 
 void SQMouseHandler::report(QWidget* receiver, MouseAction action, const QMouseEvent& event) const
 {
-    QWidget* window = buttonHeld ? windowUnderPointer(receiver, event) : receiver;
+    QWidget* window = buttonHeld ? windowUnderPointer(event) : receiver;
     const QPoint position =
         (window ? window : receiver)->mapFromGlobal(event.globalPosition().toPoint());
     handler({window, action, event.button(), position, event.modifiers()});
 }
 
-QWidget* SQMouseHandler::windowUnderPointer(QWidget* receiver, const QMouseEvent& event) const
+// Among all top-level windows, in the order in which they stand on the desktop.
+QWidget* SQMouseHandler::windowUnderPointer(const QMouseEvent& event) const
 {
-    const QPoint pointer = event.globalPosition().toPoint();
-    QWidget* frame = receiver->window();
-    const QPoint inFrame = frame->mapFromGlobal(pointer);
-    QWidget* window = frame->rect().contains(inFrame) ? frame->childAt(inFrame) : nullptr;
-    if (!window && frame->rect().contains(inFrame))
-        window = frame;
-    while (window && std::ranges::find(windows, window) == windows.end())
+    const auto isKnown = [this](QWidget* window) {
+        return std::ranges::find(windows, window) != windows.end() ||
+               std::ranges::find(passedOver, window) != passedOver.end();
+    };
+    QWidget* window = QApplication::widgetAt(event.globalPosition().toPoint());
+    while (window && !isKnown(window))
         window = window->isWindow() ? nullptr : window->parentWidget();
     return window;
 }

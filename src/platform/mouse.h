@@ -14,7 +14,7 @@ class QWidget;
 enum class MouseAction { move, down, up, click, doubleClick };
 
 struct SQMouseEvent {
-    QWidget* window; // the watched window under the pointer; null while a drag is outside them all
+    QWidget* window; // the window under the pointer; null while a drag is outside all of them
     MouseAction action;
     Qt::MouseButton button;
     QPoint position; // from the window's top left corner
@@ -28,14 +28,18 @@ public:
     explicit SQMouseHandler(std::function<void(const SQMouseEvent&)> handler);
 
     void handleEventsFor(QWidget& window);
+    // A window whose events stay its own. A drag from the others that comes over it is reported as
+    // being over it, even where it hides one of them.
+    void reportDragsOver(QWidget& window);
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void report(QWidget* receiver, MouseAction action, const QMouseEvent& event) const;
-    QWidget* windowUnderPointer(QWidget* receiver, const QMouseEvent& event) const;
+    QWidget* windowUnderPointer(const QMouseEvent& event) const;
 
     std::function<void(const SQMouseEvent&)> handler;
     std::vector<QWidget*> windows;
+    std::vector<QWidget*> passedOver;
     QPoint pressedAt;
     bool clickPossible = false;
     bool buttonHeld = false;

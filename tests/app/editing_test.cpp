@@ -1,3 +1,5 @@
+#include "browser/module_browser.h"
+#include "render/viewer_window.h"
 #include "support/editor/editor.h"
 #include "support/media.h"
 
@@ -156,6 +158,40 @@ TEST_F(Editing, ARefusedOrInterruptedMovePutsTheClipsBack)
     EXPECT_GT(saved.remaining(), 0u);
 }
 
+// They float over the tracks, and what is let go over them lands on none.
+TEST_F(Editing, AMoveOrATrimThatGoesOverTheViewerOrTheBrowserIsCancelled)
+{
+    constexpr QRgb outline = 0xFF808080;
+    insert(film, {"Va", 30});
+    saveAs("film");
+    const std::string before = timeline();
+    const QPoint underOutline = pointOf({"Va", 170, {0, 10}});
+    for (const int id : {int{SQViewerWindow::frameId}, int{SQModuleBrowser::frameId}}) {
+        QWidget& floating = control(window, id);
+        const QRect place = floating.geometry();
+        floating.setGeometry(
+            QRect(video.mapToGlobal(QPoint(400, track("Va").bounds.top())), QSize(200, 150)));
+        floating.raise();
+        settle();
+
+        dragClip({"Va", 30}, {"Va", 150});
+        EXPECT_EQ(window.dragState(), SQDragState::dragMoving);
+        EXPECT_NE(video.shownImage().pixel(underOutline), outline) << id;
+        release();
+        EXPECT_EQ(timeline(), before) << id;
+
+        dragLeftEdge({"Va", 30}, 60);
+        moveTo({"Va", 150});
+        EXPECT_EQ(window.dragState(), SQDragState::dragIdle) << id;
+        release();
+        EXPECT_EQ(timeline(), before) << id;
+        EXPECT_FALSE(isModified() || isEnabled(Item::undo)) << id;
+
+        floating.setGeometry(place);
+        settle();
+    }
+}
+
 TEST_F(Editing, APressWhoseReleaseADialogSwallowsStartsNoMove)
 {
     insert(mute, {"Va", 30});
@@ -303,6 +339,25 @@ TEST_F(Editing, AVolumeDragIsOneEditAndDetachedSoundKeepsIt)
     EXPECT_EQ(&clip("Vb"), &clip("Ab"));
     EXPECT_EQ(clip("Ab").envelope->handle[0].level, 0);
     EXPECT_FALSE(isEnabled(Item::undo));
+}
+
+// Its last handle stands at the window's right edge, where a clip that runs on out of sight ends.
+TEST_F(Editing, AClipThatRunsOnOutOfSightIsFadedOutAtTheEdge)
+{
+    insert(film, {"Aa", ruler.scale().visibleEnd.frameCount() - 30});
+    const std::string before = timeline();
+    const QRect sound = clip("Aa").audioRect;
+    const QPoint handle = QPoint(sound.right() - 4, sound.top() + 20) - pointOf({"Aa", 0});
+    ASSERT_EQ(sound.right(), audio.width() - 1);
+    press({"Aa", 0, handle});
+    moveTo({"Aa", 0, handle + QPoint(0, 6)});
+    moveTo({"Aa", 0, handle + QPoint(0, 15)});
+    release();
+    EXPECT_EQ(clip("Aa").envelope->handle[3].level, -15);
+    EXPECT_EQ(timeline(), before);
+
+    saveAs("film");
+    EXPECT_EQ(SavedProject("film.kpf").clip("Aa").envelope->handle[3].level, -15);
 }
 
 // Showing a window leaves the drag alone; a command ends it and is an edit of its own.

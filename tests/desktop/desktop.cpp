@@ -248,14 +248,18 @@ void Desktop::quit()
         throw std::runtime_error("The program ended badly");
 }
 
-void Desktop::insertMedia(const std::string& name, QPoint place)
+void Desktop::pickUpMedia(const std::string& name, QPoint place)
 {
     const QPoint inMenu = place + QPoint(4, 14);
     click(place, 3);
     waitForScreen([&](const QImage& screen) { return screen.pixel(inMenu) != trackBackground; });
     key("i");
     enterFileName(name);
+}
 
+void Desktop::insertMedia(const std::string& name, QPoint place)
+{
+    pickUpMedia(name, place);
     const QRgb outline = qRgb(128, 128, 128);
     const QPoint inClip = place + QPoint(10, 10);
     moveTo(place + QPoint(1, 0));
@@ -290,6 +294,16 @@ void Desktop::waitForFocus(const QString& titlePattern)
             return title.contains(QRegularExpression(titlePattern));
         },
         "the focus in " + titlePattern);
+}
+
+void Desktop::moveWindow(const QString& titlePattern, QPoint topLeft)
+{
+    const QRect inside = waitForWindow(titlePattern);
+    const QByteArray id =
+        run("xdotool", {"search", "--onlyvisible", "--name", titlePattern}).split('\n').front();
+    run("xdotool", {"windowmove", id, QString::number(topLeft.x()), QString::number(topLeft.y())});
+    require([&] { return waitForWindow(titlePattern).topLeft() != inside.topLeft(); },
+            "the window " + titlePattern + " in its new place");
 }
 
 QPoint Desktop::pointOn(int row, double seconds) const

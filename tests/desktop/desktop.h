@@ -57,12 +57,15 @@ public:
     void saveAs(const std::string& name);
     void quit();
 
-    // Through the pop-up menu and the file dialog; returns when the clip has been placed.
+    // Through the pop-up menu and the file dialog. Picked up, the clip follows the pointer until a
+    // click; inserted, it has been placed at the menu's place.
+    void pickUpMedia(const std::string& name, QPoint place);
     void insertMedia(const std::string& name, QPoint place);
 
     // The inside of the window whose title matches, once it is shown, and once it has the focus.
     QRect waitForWindow(const QString& titlePattern);
     void waitForFocus(const QString& titlePattern);
+    void moveWindow(const QString& titlePattern, QPoint topLeft);
 
     // The middle of a row of the time line, counted from "Va" through both panes, at the zoom of
     // one second and from time zero.
@@ -97,7 +100,7 @@ private:
 };
 
 namespace Row {
-enum : int { va = 0, fx, vb, v1, v2, v3, aa, ab };
+enum : int { va = 0, fx, vb, v1, v2, v3, aa, ab, a1, a2, a3 };
 }
 
 constexpr QRgb trackBackground = 0xFFFFFFEE;

@@ -120,3 +120,86 @@ TEST(RealProgram, EditsSavesAndReopensAFilm)
 
     EXPECT_EQ(SavedProject("film.kpf").timeline(), "Vb 15-60 | Ab 15-60");
 }
+
+// The viewer and the browser float over the tracks. What the pointer lets go over them lands on
+// none of the tracks that they hide.
+TEST(RealProgram, KeepsWhatIsLetGoOverTheViewerOrTheBrowserOffTheTracks)
+{
+    const QString viewerTitle = "^[0-9]+:[0-9]{2}:[0-9]{2}\\.[0-9]{2}$";
+    const QString browserTitle = "^Module Browser$";
+    makeNumberedVideo("clip.mkv", {.seconds = 2, .sound = true, .width = 64, .height = 36});
+    Desktop desktop;
+    const auto at = [&](int row, double seconds) { return desktop.pointOn(row, seconds); };
+    const QPoint firstPicture(10, 0);
+    const auto soundRowIsBlank = [&](int row) {
+        return [&, row](const QImage& screen) {
+            return isBlank(rowStrip(screen, at(row, 0.05), at(row, 12)));
+        };
+    };
+
+    desktop.startNewProject();
+    desktop.insertMedia("clip.mkv", at(Row::va, 1));
+    desktop.waitForColor(at(Row::va, 1) + firstPicture, frameColor(0));
+    // Over the overlay tracks, the viewer from 3 seconds on and the browser from 7.
+    desktop.moveWindow(viewerTitle, at(Row::vb, 3) - QPoint(0, 20));
+    desktop.moveWindow(browserTitle, at(Row::v1, 7) - QPoint(0, 20));
+
+    // A move shows its outline on the track under the pointer and on the sound track linked to
+    // it, and none over either window. Let go there, it puts the clip back.
+    for (const auto& [row, over] : {std::pair(Row::v1, 3.5), std::pair(Row::v2, 8.0)}) {
+        desktop.press(at(Row::va, 1) + QPoint(20, 0));
+        desktop.moveTo(at(Row::va, 1) + QPoint(26, 0));
+        desktop.moveTo(at(row, 0.5));
+        desktop.waitForScreen(
+            [&](const QImage& screen) { return !soundRowIsBlank(row + 5)(screen); });
+        desktop.moveTo(at(row, over));
+        desktop.waitForScreen(soundRowIsBlank(row + 5));
+        desktop.release();
+        desktop.waitForColor(at(Row::va, 1) + firstPicture, frameColor(0));
+    }
+
+    // A clip that follows the pointer is not placed by a click over them.
+    desktop.pickUpMedia("clip.mkv", at(Row::ab, 4));
+    desktop.moveTo(at(Row::v1, 0.5));
+    desktop.waitForScreen([&](const QImage& screen) { return !soundRowIsBlank(Row::a1)(screen); });
+    desktop.moveTo(at(Row::v1, 3.5));
+    desktop.waitForScreen(soundRowIsBlank(Row::a1));
+    desktop.click(at(Row::v1, 3.5));
+    desktop.waitForScreen(soundRowIsBlank(Row::a1));
+    desktop.moveTo(at(Row::vb, 0.5) + QPoint(1, 0));
+    desktop.click(at(Row::vb, 0.5));
+    desktop.waitForColor(at(Row::vb, 0.5) + firstPicture, frameColor(0));
+
+    desktop.saveAs("film");
+    desktop.quit();
+    EXPECT_EQ(SavedProject("film.kpf").timeline(), "Va 30-90 | Vb 15-75 | Aa 30-90 | Ab 15-75");
+}
+
+// Its last volume handle stands at the right edge of the window, which a long clip runs on past.
+TEST(RealProgram, FadesOutAClipAtTheRightEdgeOfTheWindow)
+{
+    makeNumberedVideo("clip.mkv", {.seconds = 4, .sound = true, .width = 64, .height = 36});
+    Desktop desktop;
+    desktop.startNewProject();
+    const int row = desktop.pointOn(Row::aa, 0).y();
+    const QImage empty = desktop.screenshot();
+    int edge = empty.width() - 1;
+    while (empty.pixel(edge, row) != trackBackground)
+        --edge;
+    const int seconds = (edge - 80) / 80 - 1; // a second or two of it in sight, the rest beyond
+    desktop.insertMedia("clip.mkv", desktop.pointOn(Row::aa, seconds));
+
+    const QPoint handle(edge - 7, row); // the left column of its box
+    desktop.press(handle);
+    for (int down = 2; down <= 40; down += 2)
+        desktop.moveTo(handle + QPoint(0, down));
+    desktop.release();
+    desktop.saveAs("faded");
+    desktop.quit();
+
+    const SavedProject saved("faded.kpf");
+    const std::string span =
+        std::to_string(30 * seconds) + '-' + std::to_string(30 * seconds + 120);
+    EXPECT_EQ(saved.timeline(), "Va " + span + " | Aa " + span);
+    EXPECT_EQ(saved.clip("Aa").envelope->handle[3].level, -15);
+}

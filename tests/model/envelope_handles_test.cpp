@@ -64,9 +64,23 @@ TEST_F(EnvelopeHandles, StayWithTheirFramesThroughScrollAndZoom)
     view(2, 0);
     EXPECT_EQ(handleAt(158), 1);
     EXPECT_FALSE(handleAt(157));
+}
 
+TEST_F(EnvelopeHandles, TheLastStandsAtTheEndOfWhatIsInSight)
+{
     view(0.2, 30);
-    EXPECT_FALSE(handleAt(clip->audioRect.right() - 5)) << "the last one is out of sight";
+    const int right = clip->audioRect.right();
+    ASSERT_LT(right, ruler.scale().xOfTime(clip->end)) << "the clip runs on past the window";
+    EXPECT_EQ(handleAt(right - 7, 18), 3);
+    EXPECT_EQ(handleAt(right - 2, 24), 3);
+    EXPECT_FALSE(handleAt(right - 8) || handleAt(right - 1));
+    const QImage image = audioPane.shownImage();
+    EXPECT_NE(image.pixel(right - 4, 18), Colors::cyan.pixel());
+    EXPECT_EQ(image.pixel(right - 4, 17), Colors::cyan.pixel());
+
+    EXPECT_EQ(drag(3, right - 4, 21 + 15).level, -15);
+    EXPECT_EQ(clip->envelope->handle[3].frames, 0);
+    EXPECT_EQ(handleAt(right - 4, 21 + 15), 3);
 }
 
 TEST_F(EnvelopeHandles, NeedAClipOf26Pixels)

@@ -142,6 +142,42 @@ TEST(Mouse, EventsComeFromTheWindowUnderThePointerWhileAButtonIsHeld)
                                        {&lower, up, 5}}));
 }
 
+// A window that floats over the pressed one hides it from the pointer, whether its own events are
+// reported or not.
+TEST(Mouse, ADragOverAnotherTopLevelWindowIsOverThatWindow)
+{
+    QWidget frame;
+    QWidget pane(&frame);
+    frame.setGeometry(100, 100, 200, 100);
+    pane.setGeometry(0, 0, 200, 100);
+    QWidget floating(&frame, Qt::Tool);
+    QWidget stranger(&frame, Qt::Tool);
+    floating.setGeometry(150, 100, 50, 50);
+    stranger.setGeometry(150, 150, 50, 50);
+    for (QWidget* window : {&frame, &floating, &stranger})
+        window->show();
+    settle();
+
+    using Seen = std::tuple<QWidget*, MouseAction, QPoint>;
+    std::vector<Seen> seen;
+    SQMouseHandler handler([&](const SQMouseEvent& event) {
+        seen.emplace_back(event.window, event.action, event.position);
+    });
+    handler.handleEventsFor(pane);
+    handler.reportDragsOver(floating);
+
+    using enum MouseAction;
+    sendMouse(pane, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint point : {QPoint(60, 10), QPoint(60, 60), QPoint(10, 60)})
+        sendMouse(pane, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+    sendMouse(pane, QEvent::MouseButtonRelease, {70, 20}, Qt::LeftButton, {});
+    EXPECT_EQ(seen, (std::vector<Seen>{{&pane, down, {10, 10}},
+                                       {&floating, move, {10, 10}},
+                                       {nullptr, move, {60, 60}},
+                                       {&pane, move, {10, 60}},
+                                       {&floating, up, {20, 20}}}));
+}
+
 TEST(Desktop, PlacesCountFromTheBottomAndStayOnTheScreen)
 {
     QWidget window;

@@ -38,6 +38,9 @@ public:
     QWidget& openPopup(const Spot& spot);
     void choosePopupItem(const Spot& spot, int item);
 
+    // In the spot's pane.
+    QPoint pointOf(const Spot& spot) const;
+
     void moveTo(const Spot& spot, Qt::KeyboardModifiers modifiers = {});
     void press(const Spot& spot, Qt::KeyboardModifiers modifiers = {});
     void release();
@@ -75,7 +78,6 @@ public:
 
 private:
     QWidget& paneOf(const Spot& spot) const;
-    QPoint pointOf(const Spot& spot) const;
     int columnOf(int frame) const;
 
     QWidget* pressed = nullptr;
