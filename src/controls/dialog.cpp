@@ -8,7 +8,6 @@
 #include "platform/resources.h"
 #include "platform/window_id.h"
 
-#include <QAbstractButton>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -55,23 +54,32 @@ void SQDialog::acceptAndClose()
 void SQDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_F1)
+    if (event->key() == Qt::Key_F1) {
         postCommand(Command::help);
-    else if (isEnter && enterPressesNothing && !qobject_cast<QAbstractButton*>(focusWidget()))
-        event->accept(); // the field has taken its value on its way here
-    else
+    } else if (isEnter && enterPressesNothing) {
+        // A field has taken its value on its way here.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+    } else {
         SQFrame::keyPressEvent(event);
+    }
 }
 
 // Qt overlooks a default button that joined the dialog inside another widget, and would give Enter
-// to the first button instead.
+// to the first button instead. Where Enter presses nothing, no button may look as if it did.
 void SQDialog::showEvent(QShowEvent* event)
 {
     SQFrame::showEvent(event);
     if (event->spontaneous())
         return;
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        if (button->isDefault() && button->window() == this) {
+        if (button->window() != this)
+            continue;
+        if (enterPressesNothing) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        } else if (button->isDefault()) {
             button->setDefault(false);
             button->setDefault(true);
         }

@@ -19,7 +19,8 @@ protected:
     void acceptAndClose();
 
     // For a dialog whose first button applies nothing: Enter in a field takes the field's value and
-    // presses no button. A button that has the focus still answers Enter.
+    // presses no button, and no button is marked as the default. A button that has the focus still
+    // answers Enter.
     void keepEnterInFields() { enterPressesNothing = true; }
 
     void keyPressEvent(QKeyEvent* event) override;

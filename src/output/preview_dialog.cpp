@@ -66,9 +66,7 @@ SQPreviewDialog::SQPreviewDialog(QWidget* owner, SQProjectSettings& settings,
     buttons = new SQButtonBar(*this);
     buttons->button(closeButton).setText(text(OutputText::close));
     buttons->button(stopButton).setText(text(OutputText::stop));
-    // Enter closing the dialog would throw the preview away.
-    buttons->button(closeButton).setDefault(false);
-    keepEnterInFields();
+    keepEnterInFields(); // closing the dialog would throw the preview away
     layout->addWidget(buttons, 2, 0, 1, 2);
 
     enableControls();

@@ -134,6 +134,8 @@ TEST_F(PreviewDialog, EnterInATimeFieldTakesItsValueAndKeepsThePreview)
             EXPECT_EQ(seconds.text(), "59") << "what the text counts as";
         }
         EXPECT_EQ(frameNumbersIn(file, {64, 40}), countThen(0, 29, 30));
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault()) << "none looks as if Enter pressed it";
         click(dialog, Dialog::playButton);
         click(dialog, closeButton);
     });
