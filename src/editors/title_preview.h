@@ -21,11 +21,16 @@ public:
     // Returns the number of the title's last frame. For one thread at a time.
     int renderFrame(SQTitle title, int frame);
 
+    // False when memory is short for a picture of the project's size; the window then stays empty.
+    bool hasPicture() const { return picture.pixels != nullptr; }
+    QSize pictureSize() const { return projectSize; }
+
 private:
     bool handleClose() override { return false; }
     void drawPicture();
 
     SQTitleGenerator generator;
+    const QSize projectSize;
     SQImageBuffer picture; // without pixels when memory is short
     SQSurface* pictureArea;
 };
