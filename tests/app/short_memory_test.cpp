@@ -125,7 +125,7 @@ TEST(ShortMemory, PreferencesKeepThePictureSizeAndTakeTheRest)
         EXPECT_EQ(notice.message, noMemoryFor4000);
     }
     EXPECT_EQ(pictureSizeOf(editor), QSize(320, 200));
-    EXPECT_EQ(editor.window.projectSettings().frameRate, 20.0);
+    EXPECT_EQ(double{editor.window.projectSettings().frameRate}, 20.0);
     EXPECT_TRUE(editor.isModified());
 
     changePreferences(editor, {{width, "2000"}, {height, "2000"}});
@@ -155,5 +155,5 @@ TEST(ShortMemory, TheProfileOfANewProjectKeepsThePictureSizeAndGivesTheRest)
               QSize(320, 200));
     EXPECT_EQ(QPoint(settings.exportParams.cropRight, settings.exportParams.cropBottom),
               QPoint(319, 199));
-    EXPECT_EQ(settings.frameRate, 25.0);
+    EXPECT_EQ(double{settings.frameRate}, 25.0);
 }
