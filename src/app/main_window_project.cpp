@@ -212,10 +212,12 @@ void SQMainWindow::applySettings(int zoom)
     setSelectionTrack(nullptr);
     hover = {};
     backgroundColor = settings.background();
-    // Only undo and redo come here with a size that has not been reserved.
+    // Only undo and redo come here with a size that has not been reserved. They are restoring the
+    // project, which a notice must not interrupt.
     if (!videoPane.setupProject(settings)) {
-        tellUser(
-            text(Text::noMemoryForPictures).arg(settings.pictureWidth).arg(settings.pictureHeight));
+        post([this, message = text(Text::noMemoryForPictures)
+                                  .arg(settings.pictureWidth)
+                                  .arg(settings.pictureHeight)] { tellUser(message); });
     }
     audioPane.setupProject(settings);
     ruler.enableCursor();

@@ -55,7 +55,8 @@ public:
     // Returns at once.
     void start(const QStringList& arguments);
 
-    // The programs started from now on get no block of memory above the shortage's largest.
+    // The programs started from now on get no block of memory larger than
+    // MemoryShortage::largestAllocation.
     void shortenMemory();
 
     // Through the menu's shortcuts. The project must have no name yet, and no unsaved changes.

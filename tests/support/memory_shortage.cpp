@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -41,17 +43,15 @@ Variables shortageVariables(const std::function<std::string(const std::string&)>
     const std::string sanitizerOptions =
         "max_allocation_size_mb=" + std::to_string(MemoryShortage::largestAllocation >> 20) +
         ":allocator_may_return_null=1";
-    return
-    {
-        {limitVariable, std::to_string(MemoryShortage::largestAllocation)},
+    Variables variables = {{limitVariable, std::to_string(MemoryShortage::largestAllocation)}};
 #if defined(CHECKING_ADDRESSES)
-            added("ASAN_OPTIONS", sanitizerOptions, ':'),
+    variables.push_back(added("ASAN_OPTIONS", sanitizerOptions, ':'));
 #elif defined(CHECKING_THREADS)
-            added("TSAN_OPTIONS", sanitizerOptions, ':'),
+    variables.push_back(added("TSAN_OPTIONS", sanitizerOptions, ':'));
 #else
-            added("LD_PRELOAD", SHORT_ALLOCATOR, ' '),
+    variables.push_back(added("LD_PRELOAD", SHORT_ALLOCATOR, ' '));
 #endif
-    };
+    return variables;
 }
 
 std::vector<std::string> copyOf(char** environment)
