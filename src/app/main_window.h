@@ -154,7 +154,12 @@ private:
     bool mayReplaceProject();
     void closeProject();
     std::unique_ptr<SQProjectFile> checkProjectFile(const std::string& path);
-    void loadProject(SQProjectFile& file, const std::string& path, int zoom);
+    // The video pane gets pictures of the new size before anything else of the settings is taken;
+    // when memory is short for them, the user is told, and the pane keeps those it had.
+    bool reservePictures(const SQProjectSettings& next);
+    void tellUser(const QString& message);
+    // False when the file was refused; the project then stays as it was.
+    bool loadProject(SQProjectFile& file, const std::string& path, int zoom);
     bool saveProject(bool saveAs);
     std::optional<std::string> askForProjectPath();
     void applySettings(int zoom);

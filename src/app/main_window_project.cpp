@@ -5,6 +5,7 @@
 #include "controls/dialog.h"
 #include "controls/file_dialog.h"
 #include "core/globals.h"
+#include "core/record_bytes.h"
 #include "core/texts.h"
 #include "dialogs/preferences_dialog.h"
 #include "dialogs/profile_dialog.h"
@@ -31,6 +32,16 @@ QString bracketedName(const std::string& path)
     return '[' + QString::fromStdString(fileNamePart(path)) + ']';
 }
 
+// The size of the pictures and of the output, whose crop is all of it.
+void takeSizesOf(const SQProjectSettings& from, SQProjectSettings& to)
+{
+    to.pictureWidth = from.pictureWidth;
+    to.pictureHeight = from.pictureHeight;
+    to.exportParams.outputWidth = from.exportParams.outputWidth;
+    to.exportParams.outputHeight = from.exportParams.outputHeight;
+    resetCrop(to.exportParams);
+}
+
 } // namespace
 
 void SQMainWindow::setUpNewProject()
@@ -45,19 +56,21 @@ void SQMainWindow::setUpNewProject()
         restoreWindowPlaces();
 
     const ToolPause pause(*this);
+    const SQProjectSettings unchosen = settings;
     SQProfileDialog(this, settings).runModal();
     resetCrop(settings.exportParams);
+    if (!reservePictures(settings))
+        takeSizesOf(unchosen, settings);
     applySettings(standardZoom);
 }
 
 void SQMainWindow::openStartProject()
 {
     const auto file = checkProjectFile(projectPath);
-    if (!file) {
+    if (!file || !loadProject(*file, projectPath, standardZoom)) {
         setUpNewProject();
         return;
     }
-    loadProject(*file, projectPath, standardZoom);
     if (settings.startMaximized)
         setFramePlace(settings, standardFramePlace(desktopArea().size()));
     splashWindow.reset();
@@ -106,15 +119,31 @@ void SQMainWindow::closeProject()
 std::unique_ptr<SQProjectFile> SQMainWindow::checkProjectFile(const std::string& path)
 {
     auto file = SQProjectFile::read(path);
-    if (!file) {
-        splashWindow.reset();
-        showNotice(isVisible() ? this : nullptr, text(notAProject));
-    }
+    if (!file)
+        tellUser(text(notAProject));
     return file;
 }
 
-void SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int zoom)
+bool SQMainWindow::reservePictures(const SQProjectSettings& next)
 {
+    const QSize size(next.pictureWidth, next.pictureHeight);
+    if (videoPane.setOutputSize(size))
+        return true;
+    tellUser(text(Text::noMemoryForPictures).arg(size.width()).arg(size.height()));
+    return false;
+}
+
+// Before the main window is shown, a notice stands on its own and the start-up window goes.
+void SQMainWindow::tellUser(const QString& message)
+{
+    splashWindow.reset();
+    showNotice(isVisible() ? this : nullptr, message);
+}
+
+bool SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int zoom)
+{
+    if (!reservePictures(file.settings))
+        return false;
     setPointerMode(SQPointerMode::wait);
     const EditBracket bracket(*this);
     const bool otherTracks = file.settings.extraTracks != settings.extraTracks;
@@ -128,6 +157,7 @@ void SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int
     hasName = true;
     updateTitle();
     setPointerMode(SQPointerMode::arrow);
+    return true;
 }
 
 bool SQMainWindow::saveProject(bool saveAs)
@@ -182,7 +212,13 @@ void SQMainWindow::applySettings(int zoom)
     setSelectionTrack(nullptr);
     hover = {};
     backgroundColor = settings.background();
-    videoPane.setupProject(settings);
+    // Only undo and redo come here with a size that has not been reserved. They are restoring the
+    // project, which a notice must not interrupt.
+    if (!videoPane.setupProject(settings)) {
+        post([this, message = text(Text::noMemoryForPictures)
+                                  .arg(settings.pictureWidth)
+                                  .arg(settings.pictureHeight)] { tellUser(message); });
+    }
     audioPane.setupProject(settings);
     ruler.enableCursor();
     setZoom(zoom);
@@ -195,12 +231,18 @@ void SQMainWindow::editPreferences()
     dialog.runModal();
     if (!dialog.apply())
         return;
+    SQProjectSettings chosen = dialog.settingsCopy;
+    if (!reservePictures(chosen)) {
+        takeSizesOf(settings, chosen);
+        if (sameBytes(chosen, settings))
+            return;
+    }
 
     const EditBracket bracket(*this);
     undoHistory.record(text(Text::undoPreferences), SQUndoHistory::Scope::tracksAndSettings);
-    if (dialog.settingsCopy.undoDepth != settings.undoDepth)
-        undoHistory.setDepth(dialog.settingsCopy.undoDepth);
-    settings = dialog.settingsCopy;
+    if (chosen.undoDepth != settings.undoDepth)
+        undoHistory.setDepth(chosen.undoDepth);
+    settings = chosen;
     applySettings(standardZoom);
     applySplit();
     modified = true;

@@ -24,6 +24,7 @@ enum : int {
     rangeEnd = 18504,
     pathTooLong = 20000,
     replaceFileQuestion = 20001,
+    noMemoryForPictures = 20003, // %1 x %2 pixels
 
     // The names of edits in the undo history.
     undoInsert = 17024,

@@ -113,7 +113,13 @@ std::optional<Bytes> SQTitleEditor::edit()
 {
     centreOnDesktop();
     preview.placeLeftOf(*this);
-    post([this] { preview.show(); });
+    post([this] {
+        preview.show();
+        if (!preview.hasPicture()) {
+            const QSize size = preview.pictureSize();
+            showNotice(this, text(Text::noMemoryForPictures).arg(size.width()).arg(size.height()));
+        }
+    });
     runModal();
     if (!isAccepted())
         return std::nullopt;

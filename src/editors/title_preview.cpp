@@ -6,7 +6,8 @@
 #include "editors/preview_pictures.h"
 #include "platform/desktop.h"
 #include "platform/resources.h"
-#include "platform/trace.h"
+
+#include <tuple>
 
 namespace {
 
@@ -22,11 +23,10 @@ constexpr int gapToDesktopEdge = 10;
 
 SQTitlePreview::SQTitlePreview(QWidget* editor, const SQProjectSettings& project,
                                std::function<void()> onPaint)
-    : SQFrame(windowId, editor),
+    : SQFrame(windowId, editor), projectSize(project.pictureWidth, project.pictureHeight),
       pictureArea(new SQSurface(pictureAreaId, nullptr, toQColor(backgroundColor)))
 {
-    if (!allocImage(project.pictureWidth, project.pictureHeight, picture))
-        trace("No memory for the title preview");
+    std::ignore = allocImage(projectSize.width(), projectSize.height(), picture);
     setWindowTitle(text(windowId));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowDoesNotAcceptFocus);

@@ -29,6 +29,10 @@ public:
     // The first frame, in a run of its own.
     void renderFirstFrame(SQTitle title);
 
+    // False when memory is short for a picture of the project's size; the window then stays empty.
+    bool hasPicture() const { return picture.pixels != nullptr; }
+    QSize pictureSize() const { return projectSize; }
+
 private:
     bool handleClose() override { return false; }
     void drawPicture();
@@ -36,6 +40,7 @@ private:
     SQTitleGenerator generator;
     std::optional<SQTitle> runTitle;
     std::optional<SQTitleGenerator::Run> run;
+    const QSize projectSize;
     SQImageBuffer picture; // without pixels when memory is short
     SQSurface* pictureArea;
 };

@@ -1,6 +1,7 @@
 #include "output/export_job.h"
 
 #include "core/color_converter.h"
+#include "core/texts.h"
 #include "output/output_texts.h"
 #include "platform/resources.h"
 #include "plugins/export_module.h"
@@ -17,6 +18,12 @@ SQImage partOf(const SQImage& image, const QRect& part)
     return {rowOf(image, part.top()) + sizeof(std::uint32_t) * part.left(),
             static_cast<std::uint32_t>(part.width()), static_cast<std::uint32_t>(part.height()),
             image.bytesPerRow};
+}
+
+QString noMemoryFor(QSize pictures)
+{
+    return text(OutputText::writingFailed)
+        .arg(text(Text::noMemoryForPictures).arg(pictures.width()).arg(pictures.height()));
 }
 
 void setOutputSize(SQExportParams& params, QSize size)
@@ -71,10 +78,14 @@ void SQExportJob::start(Watcher newWatcher)
 SQExportJob::Failure SQExportJob::run()
 {
     const bool cropOn = crop.size() != composedSize;
-    const bool hasImages = videoPane.setOutputSize(composedSize) &&
-                           (!cropOn || allocImage(crop.width(), crop.height(), cropImage));
+    Failure failure;
+    if (!videoPane.setOutputSize(composedSize))
+        failure = noMemoryFor(composedSize);
+    else if (cropOn && !allocImage(crop.width(), crop.height(), cropImage))
+        failure = noMemoryFor(crop.size());
     setOutputSize(params, crop.size());
-    const Failure failure = hasImages ? writeFile() : text(OutputText::memoryShort);
+    if (!failure)
+        failure = writeFile();
     setOutputSize(params, composedSize);
     freeImage(cropImage);
     std::ignore = videoPane.setOutputSize(std::nullopt);

@@ -13,7 +13,6 @@ enum : int {
     rangeReversed = 20311,
     writingFailed = 20312,
     startRefused = 20313,
-    memoryShort = 20314,
     noTemporaryFolder = 20315,
     nothingToPlay = 20316,
 };

@@ -30,13 +30,17 @@ SQScratch::~SQScratch()
     std::free(data);
 }
 
-void SQScratch::reserve(std::int32_t leastSize)
+bool SQScratch::reserve(std::int32_t leastSize)
 {
     if (size >= leastSize)
-        return;
-    SQScratch larger(leastSize);
-    std::swap(data, larger.data);
-    std::swap(size, larger.size);
+        return true;
+    void* larger = std::malloc(leastSize);
+    if (!larger)
+        return false;
+    std::free(data);
+    data = static_cast<std::uint8_t*>(larger);
+    size = leastSize;
+    return true;
 }
 
 SQModule::ProjectFormat::ProjectFormat(const SQProjectSettings& settings)

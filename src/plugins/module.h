@@ -29,8 +29,9 @@ struct SQScratch {
     SQScratch(const SQScratch&) = delete;
     SQScratch& operator=(const SQScratch&) = delete;
 
-    // The content is lost when the block has to grow.
-    void reserve(std::int32_t leastSize);
+    // The content is lost when the block has to grow. False, with the block as it was, when memory
+    // is short.
+    [[nodiscard]] bool reserve(std::int32_t leastSize);
 
     std::uint8_t* data;
     std::int32_t size;

@@ -70,7 +70,8 @@ void SQTitleModule::getFrame(std::uint32_t ms, SQImage& image, SQScratch& scratc
         return;
     }
     SQImage workImage{nullptr, width, height, width * std::uint32_t{sizeof(std::uint32_t)}};
-    scratch.reserve(static_cast<std::int32_t>(byteCount(workImage)));
+    if (!scratch.reserve(static_cast<std::int32_t>(byteCount(workImage))))
+        return; // memory is short for a picture of the project's size: the frame stays as it came
     workImage.pixels = scratch.data;
     fillImage(workImage, backgroundColor);
     draw(ms, workImage);

@@ -36,6 +36,8 @@ bool SQComposer::resizeImages(QSize size)
 const SQImage& SQComposer::composeFrame(std::span<const std::unique_ptr<SQTrack>> tracks,
                                         SQTimecode t)
 {
+    if (!outImage.pixels)
+        return outImage;
     const SQClip a = tracks[VideoTrack::va]->findObjectAt(t);
     const SQClip b = tracks[VideoTrack::vb]->findObjectAt(t);
     if (const SQClip transition = tracks[VideoTrack::fx]->findObjectAt(t))
@@ -52,6 +54,8 @@ const SQImage& SQComposer::composeFrame(std::span<const std::unique_ptr<SQTrack>
 
 const SQImage& SQComposer::rawFrame(const SQObject* clip, SQTimecode t)
 {
+    if (!imageA.pixels)
+        return imageA;
     fillImage(imageA, backgroundColor);
     if (clip) {
         const std::scoped_lock lock(*clip->module);

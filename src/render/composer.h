@@ -9,7 +9,8 @@ enum : std::size_t { va = 0, fx = 1, vb = 2, firstOverlay = 3 };
 }
 
 // Works out the picture of the video tracks at a time. Its results are its own images, valid until
-// the next call. One thread at a time.
+// the next call, and without pixels until the first resizeImages() that succeeded. One thread at a
+// time.
 class SQComposer {
 public:
     // False, with the size unchanged, when memory is short.

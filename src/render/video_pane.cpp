@@ -29,14 +29,14 @@ SQVideoPane::~SQVideoPane()
         currentVideoPane = nullptr;
 }
 
-void SQVideoPane::setupProject(const SQProjectSettings& newSettings)
+bool SQVideoPane::setupProject(const SQProjectSettings& newSettings)
 {
     settings = newSettings;
     layOutTracks(settings);
-    if (!setOutputSize(std::nullopt))
-        throw std::bad_alloc();
+    const bool sized = setOutputSize(std::nullopt);
     if (!renderWorker.isRunning())
         renderWorker.start([this] { renderThread(); });
+    return sized;
 }
 
 const SQImage& SQVideoPane::composeFrame(SQTimecode t)

@@ -14,9 +14,10 @@ public:
                 SQCommandTarget& owner);
     ~SQVideoPane() override;
 
-    // Lays the tracks out, makes the pane at least as high as they are and sizes the images. The
-    // first call starts the render thread. Needs an SQWorkerHold.
-    void setupProject(const SQProjectSettings& settings);
+    // Lays the tracks out, makes the pane at least as high as they are and sizes the images. False
+    // when memory is short for them: they then keep the size they had. The first call starts the
+    // render thread. Needs an SQWorkerHold.
+    [[nodiscard]] bool setupProject(const SQProjectSettings& settings);
 
     // Set it before the first setupProject(); it outlives the render thread.
     void setViewer(SQViewerWindow& window) { viewer = &window; }
@@ -27,7 +28,7 @@ public:
     const SQImage& renderTrackAt(int track, int ms);
 
     // Composes at another size than the project's, until called with none. False when memory is
-    // short. Any thread.
+    // short, with the images as they were. Any thread.
     [[nodiscard]] bool setOutputSize(std::optional<QSize> size);
 
     // Has the previews of the transitions that touch the clip drawn again.

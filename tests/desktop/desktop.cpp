@@ -2,6 +2,7 @@
 
 #include "support/gui.h"
 #include "support/home.h"
+#include "support/memory_shortage.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -199,6 +200,11 @@ Desktop::~Desktop()
 void Desktop::start(const QStringList& arguments)
 {
     program.start("./korvanite", arguments, environment);
+}
+
+void Desktop::shortenMemory()
+{
+    MemoryShortage::addTo(environment);
 }
 
 void Desktop::startNewProject()

@@ -52,6 +52,12 @@ public:
     // Both return when the time line is ready for input. A new project takes the first profile.
     void startNewProject();
     void startWithProject(const QString& file);
+    // Returns at once.
+    void start(const QStringList& arguments);
+
+    // The programs started from now on get no block of memory larger than
+    // MemoryShortage::largestAllocation.
+    void shortenMemory();
 
     // Through the menu's shortcuts. The project must have no name yet, and no unsaved changes.
     void saveAs(const std::string& name);
@@ -86,7 +92,6 @@ public:
     void waitForColor(QPoint point, QRgb color);
 
 private:
-    void start(const QStringList& arguments);
     void findTracks();
     void enterFileName(const std::string& name);
     void require(const std::function<bool()>& condition, const QString& what);

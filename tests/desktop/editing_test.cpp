@@ -1,8 +1,12 @@
 #include "desktop/desktop.h"
 #include "support/editor/editor.h"
+#include "support/home.h"
 #include "support/media.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -202,4 +206,37 @@ TEST(RealProgram, FadesOutAClipAtTheRightEdgeOfTheWindow)
         std::to_string(30 * seconds) + '-' + std::to_string(30 * seconds + 120);
     EXPECT_EQ(saved.timeline(), "Va " + span + " | Aa " + span);
     EXPECT_EQ(saved.clip("Aa").envelope->handle[3].level, -15);
+}
+
+TEST(RealProgram, RefusesAProjectWhosePicturesDoNotFitIntoMemoryAndGoesOnWithANewOne)
+{
+    makeNumberedVideo("clip.mkv", {.seconds = 1, .width = 64, .height = 36});
+    Desktop desktop;
+    desktop.startNewProject();
+    desktop.insertMedia("clip.mkv", desktop.pointOn(Row::va, 1));
+    desktop.saveAs("film");
+    desktop.quit();
+
+    // 64 MB for each picture.
+    Bytes file = readFile("film.kpf").value();
+    std::int32_t pathLength = 0;
+    std::memcpy(&pathLength, file.data() + 12, sizeof pathLength);
+    const std::size_t settingsAt = 16 + pathLength;
+    for (const std::size_t side :
+         {offsetof(SQProjectSettings, pictureWidth), offsetof(SQProjectSettings, pictureHeight)}) {
+        const std::int32_t pixels = 4000;
+        std::memcpy(file.data() + settingsAt + side, &pixels, sizeof pixels);
+    }
+    writeTestFile("film.kpf", file);
+
+    desktop.shortenMemory();
+    desktop.start({"film"});
+    desktop.waitForFocus("^Korvanite/2$");
+    desktop.key("Return");
+    desktop.waitForFocus("^Format of the New Project$");
+    desktop.key("Return");
+    desktop.waitForFocus("^Korvanite/2 .* - \\[Untitled\\]$");
+    desktop.quit();
+    EXPECT_EQ(std::int32_t{SavedProject("film.kpf").settings.pictureWidth}, 4000)
+        << "the file stays as it was";
 }

@@ -1,11 +1,13 @@
 #include "editors/editor_test.h"
 #include "platform/dynamic_library.h"
 #include "support/home.h"
+#include "support/memory_shortage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QtTest/qtestkeyboard.h>
 
@@ -295,6 +297,28 @@ TEST_F(TitleEditor, AVeryLongTextSurvivesEditing)
         click(window, ok);
     });
     EXPECT_EQ(readTitleBlock(clip->settings())->text, "A" + credits);
+}
+
+TEST_F(TitleEditor, SaysSoWhenMemoryIsShortForAPreviewOfTheProjectsSize)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    SQProjectSettings large = project;
+    large.pictureWidth = large.pictureHeight = 4000;
+    QString message;
+    const WhenShown notice(17017, [&](QWidget& box) {
+        message = dynamic_cast<QMessageBox&>(box).text();
+        box.close();
+    });
+    const WhenShown shown(editor, [&](QWidget& window) {
+        EXPECT_TRUE(waitUntil([&] { return notice.hasRun(); }));
+        typeText(window, "Hi");
+        click(window, ok);
+    });
+    const auto block = editNewTitle(nullptr, large);
+    EXPECT_EQ(message, "There is not enough memory for pictures of 4000 × 4000 pixels.");
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(readTitleBlock(*block)->text.ends_with("Hi"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "support/file_size_limit.h"
 #include "support/media.h"
+#include "support/memory_shortage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -197,6 +198,33 @@ TEST_F(ExportDialog, ComesBackWithItsSettingsWhenTheDiskIsFull)
         pressStart(dialog, "out/film.mkv");
     });
     EXPECT_EQ(frameNumbersIn("out/film.mkv", {32, 40}), countThen(0, 119, 120));
+}
+
+TEST_F(ExportDialog, ComesBackWithANoticeWhenMemoryIsShortForItsPictures)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    addNumbers(30);
+    run([](QWidget& dialog) {
+        chooseByName(dialog, Dialog::pluginList, "Scripted");
+        typeInto(dialog, Dialog::widthField, "4000");
+        typeInto(dialog, Dialog::heightField, "4000");
+        const std::string message = noticeAfter([&] {
+            pressStart(dialog, "film");
+            ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
+        });
+        EXPECT_EQ(message, "The film could not be made.\n\nThere is not enough memory for "
+                           "pictures of 4000 × 4000 pixels.");
+        EXPECT_EQ(shownWindow(Progress::frame), nullptr);
+        EXPECT_EQ(valueOf(dialog, Dialog::widthField), 4000);
+        typeInto(dialog, Dialog::widthField, "2000");
+        typeInto(dialog, Dialog::heightField, "2000");
+        pressStart(dialog, "film");
+    });
+    EXPECT_EQ(plugin.starts, 1);
+    EXPECT_EQ(plugin.frames.size(), 30u);
+    EXPECT_EQ(plugin.frames.at(0).size, QSize(2000, 2000));
+    EXPECT_EQ(timeline.videoPane.composeFrame(timeline.time(0)).width, 64u);
 }
 
 TEST_F(ExportDialog, SaysWhyItCannotStart)

@@ -7,6 +7,7 @@
 #include "output_fixture.h"
 #include "platform/paths.h"
 #include "support/media.h"
+#include "support/memory_shortage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,4 +216,21 @@ TEST_F(PreviewDialog, SaysWhatWentWrong)
     });
     EXPECT_EQ(plugin.starts, 1);
     EXPECT_EQ(plugin.ends, 1);
+}
+
+TEST_F(PreviewDialog, EndsWithANoticeWhenMemoryIsShortForThePictures)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    // As after an undo that brought back a size for which memory has since become short.
+    timeline.settings.pictureWidth = timeline.settings.pictureHeight = 4000;
+    run("Scripted", [](QWidget& dialog) {
+        EXPECT_EQ(noticeAfter([&] { click(dialog, Dialog::generateButton); }),
+                  "The film could not be made.\n\nThere is not enough memory for pictures of "
+                  "4000 × 4000 pixels.");
+        ASSERT_TRUE(becomesIdle(dialog));
+        click(dialog, closeButton);
+    });
+    EXPECT_EQ(plugin.starts, 0);
+    EXPECT_EQ(timeline.videoPane.composeFrame(timeline.time(0)).width, 64u);
 }

@@ -2,6 +2,7 @@
 #include "plugins/module_factory.h"
 #include "plugins/title_generator.h"
 #include "spy_support.h"
+#include "support/memory_shortage.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,18 @@ TEST_F(TitleModule, DrawsAtTheProjectsSizeAndScalesToAnyOther)
     EXPECT_EQ(spy.notes(), "options 'Hello'; init 64x40 1; frame 0; free");
     EXPECT_EQ(colorAt(small, 6, 11), Colors::darkBlue);
     EXPECT_EQ(colorAt(small, 9, 11), Colors::red);
+}
+
+TEST_F(TitleModule, LeavesAFrameAsItCameWhenMemoryIsShortForThePictureOfTheProject)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    const auto module = make(titleBlock(false));
+    module->setProjectFormat(projectAt(25, 4000, 4000));
+    spy.forgetNotes();
+    const SQImageBuffer thumbnail = frame(*module, 0, 48, 36);
+    EXPECT_EQ(spy.notes(), "");
+    EXPECT_EQ(colorAt(thumbnail, 47, 35), Colors::white);
 }
 
 TEST_F(TitleModule, ADamagedBlockCountsAsANewTitle)

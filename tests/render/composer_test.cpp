@@ -4,6 +4,7 @@
 #include "render/host_record.h"
 #include "support/home.h"
 #include "support/media.h"
+#include "support/memory_shortage.h"
 #include "support/timeline/timeline.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,27 @@ TEST_F(Composer, ComposesAtAnotherSizeUntilToldOtherwise)
     settings.pictureHeight = 50;
     setupProject();
     EXPECT_EQ(composedSize(), QSize(64, 50));
+}
+
+TEST_F(Composer, KeepsItsPicturesWhenMemoryIsShortForLargerOnes)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    addColor(VideoTrack::va, red, 0, 30);
+    const auto composedSize = [&] {
+        const SQImage& image = videoPane.composeFrame(time(0));
+        EXPECT_EQ(colorAt(image, image.width / 2, image.height / 2).rgb(), red);
+        return QSize(image.width, image.height);
+    };
+    settings.pictureWidth = settings.pictureHeight = 4000;
+    EXPECT_FALSE(setupProject());
+    EXPECT_EQ(composedSize(), QSize(64, 40));
+    EXPECT_FALSE(videoPane.setOutputSize(QSize(4000, 4000)));
+    EXPECT_EQ(composedSize(), QSize(64, 40));
+
+    settings.pictureWidth = settings.pictureHeight = 2000;
+    EXPECT_TRUE(setupProject());
+    EXPECT_EQ(composedSize(), QSize(2000, 2000));
 }
 
 TEST_F(Composer, TheHostRecordDescribesTheProjectAndProvidesItsFrames)

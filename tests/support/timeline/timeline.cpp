@@ -34,13 +34,14 @@ TestTimeline::~TestTimeline()
     renderPending = false;
 }
 
-void TestTimeline::setupProject()
+bool TestTimeline::setupProject()
 {
     const SQWorkerHold hold;
     backgroundColor = settings.background();
     ruler.setScale(settings.wholeRate(), 1.0, SQTimecode(0, 1, 0, 0, settings.wholeRate()));
-    videoPane.setupProject(settings);
+    const bool sized = videoPane.setupProject(settings);
     audioPane.setupProject(settings);
+    return sized;
 }
 
 SQClip TestTimeline::makeClip(const std::string& file, ModuleType type,

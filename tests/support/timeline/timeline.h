@@ -15,8 +15,8 @@ public:
     explicit TestTimeline(const SQProjectSettings& project = smallProject());
     ~TestTimeline() override;
 
-    // After `settings` has been changed.
-    void setupProject();
+    // After `settings` has been changed. False when memory is short for the pictures.
+    bool setupProject();
 
     SQTimecode time(int frame) const { return {frame, settings.wholeRate()}; }
 
