@@ -226,6 +226,14 @@ QAbstractSpinBox::StepEnabled SQSpinField::stepEnabled() const
     return isReadOnly() ? StepNone : StepUpEnabled | StepDownEnabled;
 }
 
+// The spin box takes Enter before its entry field sees it.
+void SQSpinField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        setValue(value()); // shows what the text counts as; the window decides what else Enter does
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
 void SQSpinField::mousePressEvent(QMouseEvent* event)
 {
     repeatTimer.stop();

@@ -129,7 +129,7 @@ TEST_F(PreviewDialog, EnterInATimeFieldTakesItsValueAndKeepsThePreview)
             QTest::mouseClick(&seconds, Qt::LeftButton);
             ASSERT_EQ(dialog.focusWidget(), &secondsPart);
             for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
-                pressKey(seconds, enter);
+                pressKey(*dialog.focusWidget(), enter);
                 ASSERT_TRUE(dialog.isVisible());
             }
             EXPECT_EQ(seconds.text(), "59") << "what the text counts as";
