@@ -1,6 +1,7 @@
 #include "controls/dialog.h"
 
 #include "controls/buttons.h"
+#include "controls/widgets.h"
 #include "core/commands.h"
 #include "core/globals.h"
 #include "core/texts.h"
@@ -53,10 +54,9 @@ void SQDialog::acceptAndClose()
 
 void SQDialog::keyPressEvent(QKeyEvent* event)
 {
-    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_F1) {
         postCommand(Command::help);
-    } else if (isEnter && enterPressesNothing) {
+    } else if (isEnterKey(*event) && enterPressesNothing) {
         // A field has taken its value on its way here.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
             button->click();

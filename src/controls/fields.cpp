@@ -141,15 +141,18 @@ QSize SQNumberField::sizeHint() const
 
 void SQNumberField::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Up)
+    if (event->key() == Qt::Key_Up) {
         step(+1);
-    else if (event->key() == Qt::Key_Down)
+        return;
+    }
+    if (event->key() == Qt::Key_Down) {
         step(-1);
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        setValue(value()); // shows what the text counts as; the window decides what else Enter does
-        QLineEdit::keyPressEvent(event);
-    } else
-        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Enter shows what the text counts as; the window decides what else it does.
+    if (isEnterKey(*event))
+        setValue(value());
+    QLineEdit::keyPressEvent(event);
 }
 
 // Shows what the text counts as, once the user has moved on.
@@ -229,8 +232,8 @@ QAbstractSpinBox::StepEnabled SQSpinField::stepEnabled() const
 // The spin box takes Enter before its entry field sees it.
 void SQSpinField::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        setValue(value()); // shows what the text counts as; the window decides what else Enter does
+    if (isEnterKey(*event))
+        setValue(value()); // as the entry field does
     QAbstractSpinBox::keyPressEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -139,4 +140,9 @@ void setFlyOverHelp(QWidget& control, const QString& help)
     if (control.toolTip().isEmpty() && !help.isEmpty())
         new FlyOverTimer(control);
     control.setToolTip(help);
+}
+
+bool isEnterKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -38,6 +39,9 @@ QListWidget* makeList(int id);
 QSlider* makeSlider(int id, int positions);
 
 void equalizeWidths(QWidget& a, QWidget& b);
+
+// Return or the keypad's Enter.
+bool isEnterKey(const QKeyEvent& event);
 
 // Black on pale yellow, for a list or a window of labels.
 void showOnPaleYellow(QWidget& widget);

@@ -180,7 +180,7 @@ void SQClipInfoWindow::mouseReleaseEvent(QMouseEvent*)
 
 void SQClipInfoWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (isEnterKey(*event))
         postClose();
     else
         SQDialog::keyPressEvent(event);

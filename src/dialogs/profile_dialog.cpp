@@ -136,8 +136,7 @@ bool SQProfileDialog::handleClose()
 bool SQProfileDialog::eventFilter(QObject* watched, QEvent* event)
 {
     const auto* key = dynamic_cast<QKeyEvent*>(event);
-    if (key && key->type() != QEvent::KeyRelease && watched == list->view() &&
-        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+    if (key && key->type() != QEvent::KeyRelease && watched == list->view() && isEnterKey(*key))
         postCommand(SQButtonBar::ok);
     return SQDialog::eventFilter(watched, event);
 }

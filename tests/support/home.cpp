@@ -48,6 +48,10 @@ void useNoDevices()
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" SCREEN_FILE, 1);
     setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // On a desktop, or with a display that has gone, libraries would reach for its message bus,
+    // and libdbus keeps what it read from that to the end.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
 }
 
 void addTestPlugin(const std::string& name)
