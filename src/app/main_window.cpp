@@ -219,8 +219,8 @@ void SQMainWindow::updateControls()
     enable(Item::undo, undoHistory.undoAvailable());
     enable(Item::redo, undoHistory.redoAvailable());
     enable(Item::paste, !clipboard.empty());
-    menuItems.at(Item::undo)->setText(text(undoText) + undoHistory.undoLabel() + "\tCtrl+Z");
-    menuItems.at(Item::redo)->setText(text(redoText) + undoHistory.redoLabel() + "\tCtrl+Y");
+    menuItems.at(Item::undo)->setText(text(undoText) + undoHistory.undoLabel());
+    menuItems.at(Item::redo)->setText(text(redoText) + undoHistory.redoLabel());
 
     const Clips selection = selectedClips();
     const SQObject* first = selection.empty() ? nullptr : selection.front().get();

@@ -1,12 +1,11 @@
 #include "app/main_window.h"
+#include "app/qt_texts.h"
 #include "core/globals.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 
 #include <csignal>
 #include <filesystem>
@@ -29,10 +28,7 @@ int main(int argc, char** argv)
     }
 
     selectLanguage(storedLanguage());
-    QTranslator qtTexts;
-    if (languageIndex == SQ_LANGUAGE_GERMAN &&
-        qtTexts.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    const auto qtTexts = installQtTexts(languageIndex);
 
     SQMainWindow mainWindow(projectFile, std::make_unique<SQSplashWindow>());
 
