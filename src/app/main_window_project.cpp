@@ -252,4 +252,6 @@ void SQMainWindow::updateTitle()
 {
     setWindowTitle(text(Text::programName) + ' ' + QString::fromUtf8(versionText()) + " - " +
                    bracketedName(projectPath));
+    // File dialogs that have no folder of their own start beside the project.
+    SQFileDialog::setDefaultFolder(hasName ? folderPart(projectPath) : std::string());
 }

@@ -19,11 +19,22 @@ bool isMask(const std::string& name)
     return name.find_first_of("*?") != std::string::npos;
 }
 
+std::string defaultFolder;
+
+// The folder, if it exists; else an empty text.
+QString existingFolder(const std::string& folder)
+{
+    const QFileInfo found(QString::fromStdString(resolvePath(folder)));
+    return !folder.empty() && found.isDir() ? found.absoluteFilePath() : QString();
+}
+
 QString startFolder(const std::string& initialName)
 {
-    const std::string folder = folderPart(initialName);
-    const QFileInfo found(QString::fromStdString(resolvePath(folder)));
-    return !folder.empty() && found.isDir() ? found.absoluteFilePath() : QDir::homePath();
+    for (const std::string& folder : {folderPart(initialName), defaultFolder, launchFolder()}) {
+        if (QString found = existingFolder(folder); !found.isEmpty())
+            return found;
+    }
+    return QDir::homePath();
 }
 
 class FileChooser : public QFileDialog {
@@ -110,6 +121,11 @@ std::optional<std::string> SQFileDialog::open(const std::string& initialName) co
 std::vector<std::string> SQFileDialog::openSeveral(const std::string& initialName) const
 {
     return FileChooser(owner, initialName, QFileDialog::ExistingFiles).run();
+}
+
+void SQFileDialog::setDefaultFolder(std::string folder)
+{
+    defaultFolder = std::move(folder);
 }
 
 std::optional<std::string> SQFileDialog::save(const std::string& initialName,

@@ -7,8 +7,8 @@
 class QWidget;
 
 // Qt's own file dialog, as window 17039. The initial name may be a file, a folder with a mask such
-// as "/films/*.kpf", or empty; one without a folder starts in the user's home. Names come back
-// absolute, and one too long for a stored field is refused with a message.
+// as "/films/*.kpf", or empty; one without a folder that exists starts in the default folder. Names
+// come back absolute, and one too long for a stored field is refused with a message.
 class SQFileDialog {
 public:
     static constexpr int id = 17039;
@@ -24,6 +24,10 @@ public:
     // A caller that writes under another name than the chosen one asks for itself.
     enum class Replacing { askFirst, callerAsks };
     std::optional<std::string> save(const std::string& initialName, Replacing replacing) const;
+
+    // The open project's folder; empty for the folder that the program was started from, which is
+    // where a name typed on the command line is looked for too. Main thread only.
+    static void setDefaultFolder(std::string folder);
 
 private:
     QWidget* owner;

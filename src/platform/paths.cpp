@@ -105,12 +105,26 @@ std::vector<SQFolderEntry> searchFolder(std::string_view folder, std::string_vie
     return found;
 }
 
+namespace {
+
+// Set once, on the main thread, before any other thread starts.
+std::string startedIn;
+
+} // namespace
+
 bool enterProgramFolder()
 {
     std::error_code error;
+    startedIn = fs::current_path(error).string();
     const char* home = std::getenv("KORVANITE_HOME");
     const fs::path folder =
         home && *home ? fs::path(home) : fs::read_symlink("/proc/self/exe", error).parent_path();
     fs::current_path(folder, error);
     return !error;
+}
+
+std::string launchFolder()
+{
+    std::error_code error;
+    return startedIn.empty() ? fs::current_path(error).string() : startedIn;
 }

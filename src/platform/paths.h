@@ -34,3 +34,6 @@ std::vector<SQFolderEntry> searchFolder(std::string_view folder, std::string_vie
 
 // Makes the program folder the current directory: KORVANITE_HOME, or else the executable's folder.
 bool enterProgramFolder();
+
+// The folder that was current when the program entered its own; before that the current one.
+std::string launchFolder();

@@ -297,7 +297,7 @@ TEST_F(Editing, TheClipboardPastesAgainAndAgain)
         chooseItem(Item::undo);
     chooseItem(Item::redo);
     EXPECT_EQ(timeline(), "Vb 120-180 | V1 30-90 150-210 | A1 30-90");
-    EXPECT_EQ(control<QAction>(window, Item::redo).text(), "&Redo Cut\tCtrl+Y");
+    EXPECT_EQ(control<QAction>(window, Item::redo).text(), "&Redo Cut");
 }
 
 TEST_F(Editing, ThePopupMenuSuitsTheClipAndThePane)

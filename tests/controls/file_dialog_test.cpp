@@ -12,6 +12,10 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 QLineEdit& nameField(QWidget& dialog)
@@ -62,14 +66,30 @@ TEST(FileDialog, ListsAFolderByItsMaskIgnoringCase)
     EXPECT_EQ(fileDialog.open(absolutePath("films/*.kpf")), absolutePath("films/B.KPF"));
 }
 
-TEST(FileDialog, StartsAtHomeWithoutAFolderAndGivesNothingWhenCancelled)
+TEST(FileDialog, StartsInTheDefaultFolderWithoutOneOfItsOwnAndGivesNothingWhenCancelled)
 {
-    const WhenShown steps(SQFileDialog::id, [](QWidget& dialog) {
-        EXPECT_EQ(dynamic_cast<QFileDialog&>(dialog).directory(), QDir::home());
-        EXPECT_EQ(nameField(dialog).text(), "film.mp4");
-        pressKey(dialog, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(fileDialog.save("film.mp4", SQFileDialog::Replacing::askFirst));
+    fs::create_directories("projects");
+    const struct {
+        std::string defaultFolder;
+        std::string initialName;
+        fs::path start;
+    } cases[] = {
+        {"", "film.mp4", fs::current_path()}, // where the program was started
+        {absolutePath("projects/"), "film.mp4", absolutePath("projects")},
+        {absolutePath("gone/"), "film.mp4", fs::current_path()},
+        {absolutePath("projects/"), absolutePath("gone/film.mp4"), absolutePath("projects")},
+    };
+    for (const auto& each : cases) {
+        SQFileDialog::setDefaultFolder(each.defaultFolder);
+        const WhenShown steps(SQFileDialog::id, [&](QWidget& dialog) {
+            EXPECT_EQ(dynamic_cast<QFileDialog&>(dialog).directory().absolutePath().toStdString(),
+                      each.start.string());
+            EXPECT_EQ(nameField(dialog).text(), "film.mp4");
+            pressKey(dialog, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(fileDialog.save(each.initialName, SQFileDialog::Replacing::askFirst));
+    }
+    SQFileDialog::setDefaultFolder("");
 }
 
 TEST(FileDialog, ShowsSizeTypeAndDateUncut)
