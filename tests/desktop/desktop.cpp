@@ -42,6 +42,23 @@ std::vector<int> middlesOfRows(const QImage& screen)
     return middles;
 }
 
+// While the main window is paused for a dialog or a load, its tool bars and their icons are grey; a
+// key or a click then does nothing. Some icons have colour whenever it takes input.
+bool toolBarsInColor(const QImage& screen, const QRect& window)
+{
+    constexpr int toolBarsHeight = 100;
+    const QRect toolBars =
+        QRect(window.topLeft(), QSize(window.width(), toolBarsHeight)) & screen.rect();
+    for (int y = toolBars.top(); y <= toolBars.bottom(); ++y) {
+        for (int x = toolBars.left(); x <= toolBars.right(); ++x) {
+            const QColor color = screen.pixelColor(x, y);
+            if (color.hsvSaturation() > 150 && color.value() > 100)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ChildProcess::~ChildProcess()
@@ -221,9 +238,16 @@ void Desktop::startWithProject(const QString& file)
     findTracks();
 }
 
+void Desktop::waitForInput()
+{
+    const QRect window = waitForWindow(mainWindowTitle);
+    waitForScreen([&](const QImage& screen) { return toolBarsInColor(screen, window); });
+}
+
 void Desktop::findTracks()
 {
     waitForFocus(mainWindowTitle);
+    waitForInput();
     waitForScreen([this](const QImage& screen) {
         rowMiddles = middlesOfRows(screen);
         return rowMiddles.size() == rowsOfANewProject;
@@ -248,6 +272,7 @@ void Desktop::saveAs(const std::string& name)
 
 void Desktop::quit()
 {
+    waitForInput();
     key("ctrl+q");
     require([this] { return !program.isRunning(); }, "the program's end");
     if (program.exitCode() != 0)

@@ -59,6 +59,10 @@ public:
     // MemoryShortage::largestAllocation.
     void shortenMemory();
 
+    // Once the main window takes input again, which it does not while a dialog that it opened is
+    // still closing, or while it loads or saves.
+    void waitForInput();
+
     // Through the menu's shortcuts. The project must have no name yet, and no unsaved changes.
     void saveAs(const std::string& name);
     void quit();
