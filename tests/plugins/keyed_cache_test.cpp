@@ -64,6 +64,8 @@ TEST_F(KeyedCache, APictureComesBackOnlyAtItsSize)
 
 TEST(KeyedCacheShortOfMemory, LeavesAPictureUncachedWhenItsCopyCannotBeHad)
 {
+    if (!MemoryShortage::newThrows())
+        GTEST_SKIP() << "Here a refused operator new ends the process";
     if (!runsUnderMemoryShortage())
         return;
     // The picture's own memory comes straight from the system, as a plug-in's may.

@@ -118,6 +118,15 @@ bool MemoryShortage::isInForce()
     return block == nullptr;
 }
 
+bool MemoryShortage::newThrows()
+{
+#if defined(CHECKING_ADDRESSES) || defined(CHECKING_THREADS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool MemoryShortage::tighten(std::size_t largest)
 {
     using Setter = void (*)(std::size_t);
