@@ -158,6 +158,7 @@ private:
     // when memory is short for them, the user is told, and the pane keeps those it had.
     bool reservePictures(const SQProjectSettings& next);
     void tellUser(const QString& message);
+    void tellOfLeftOutClips();
     // False when the file was refused; the project then stays as it was.
     bool loadProject(SQProjectFile& file, const std::string& path, int zoom);
     bool saveProject(bool saveAs);
@@ -184,7 +185,8 @@ private:
     void paste();
     void toggleLock();
     void detachAudio(SQTrack& track, const SQClip& clip);
-    void stepHistory(void (SQUndoHistory::*step)());
+    // Undo, or else redo; not at all when the size that it brings back cannot be had.
+    void stepHistory(bool back);
     void redrawTransitions();
     void showChanges();
 
@@ -270,6 +272,8 @@ private:
     std::string projectPath;
     bool modified = false;
     bool hasName = false;
+    // The clips of the project file whose media could not be opened; a save stores them again.
+    std::vector<SQLeftOutClip> leftOutClips;
     std::unique_ptr<SQSplashWindow> splashWindow;
 
     SQWorkerSignal drawingSignal;

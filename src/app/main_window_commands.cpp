@@ -107,11 +107,11 @@ bool SQMainWindow::handleEditCommand(int command)
     switch (command) {
     case Item::undo:
         if (undoHistory.undoAvailable())
-            stepHistory(&SQUndoHistory::undo);
+            stepHistory(true);
         break;
     case Item::redo:
         if (undoHistory.redoAvailable())
-            stepHistory(&SQUndoHistory::redo);
+            stepHistory(false);
         break;
     case Item::clearHistory:
         undoHistory.setDepth(settings.undoDepth);

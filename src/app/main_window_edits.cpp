@@ -203,10 +203,16 @@ void SQMainWindow::detachAudio(SQTrack& track, const SQClip& clip)
     modified = true;
 }
 
-void SQMainWindow::stepHistory(void (SQUndoHistory::*step)())
+void SQMainWindow::stepHistory(bool back)
 {
+    const auto restored = back ? undoHistory.undoSettings() : undoHistory.redoSettings();
+    if (restored && !reservePictures(*restored))
+        return;
     const EditBracket bracket(*this);
-    (undoHistory.*step)();
+    if (back)
+        undoHistory.undo();
+    else
+        undoHistory.redo();
     for (SQTrackSet* set : {&videoPane.trackSet, &audioPane.trackSet}) {
         for (const auto& track : set->tracks()) {
             for (const SQClip& clip : track->clips()) {

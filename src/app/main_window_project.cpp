@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <filesystem>
+#include <ranges>
 
 namespace {
 
@@ -25,21 +27,15 @@ enum Id : int {
     unnamedProject = 17020,
     notAProject = 17123,
     saveFailed = 20100,
+    clipsLeftOut = 20101,
+    moreFiles = 20102,
 };
+
+constexpr int namedFiles = 5; // at most, in the notice of clips left out
 
 QString bracketedName(const std::string& path)
 {
     return '[' + QString::fromStdString(fileNamePart(path)) + ']';
-}
-
-// The size of the pictures and of the output, whose crop is all of it.
-void takeSizesOf(const SQProjectSettings& from, SQProjectSettings& to)
-{
-    to.pictureWidth = from.pictureWidth;
-    to.pictureHeight = from.pictureHeight;
-    to.exportParams.outputWidth = from.exportParams.outputWidth;
-    to.exportParams.outputHeight = from.exportParams.outputHeight;
-    resetCrop(to.exportParams);
 }
 
 } // namespace
@@ -55,12 +51,14 @@ void SQMainWindow::setUpNewProject()
     if (!isVisible())
         restoreWindowPlaces();
 
+    // A size that is refused is told, and the profiles come again for another.
     const ToolPause pause(*this);
     const SQProjectSettings unchosen = settings;
-    SQProfileDialog(this, settings).runModal();
-    resetCrop(settings.exportParams);
-    if (!reservePictures(settings))
-        takeSizesOf(unchosen, settings);
+    do {
+        settings = unchosen;
+        SQProfileDialog(this, settings).runModal();
+        resetCrop(settings.exportParams);
+    } while (!reservePictures(settings));
     applySettings(standardZoom);
 }
 
@@ -114,6 +112,7 @@ void SQMainWindow::closeProject()
     ruler.setVisibleStart(zero);
     ruler.setCursor(zero);
     modified = hasName = false;
+    leftOutClips.clear();
 }
 
 std::unique_ptr<SQProjectFile> SQMainWindow::checkProjectFile(const std::string& path)
@@ -150,14 +149,32 @@ bool SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int
     settings = file.settings;
     closeProject();
     applySettings(zoom);
-    file.loadTracks(videoPane.trackSet, audioPane.trackSet);
+    leftOutClips = file.loadTracks(videoPane.trackSet, audioPane.trackSet);
     if (otherTracks)
         applySplit();
     projectPath = path;
     hasName = true;
     updateTitle();
     setPointerMode(SQPointerMode::arrow);
+    if (!leftOutClips.empty())
+        tellOfLeftOutClips();
     return true;
+}
+
+// Names the files once each, in the order of their tracks.
+void SQMainWindow::tellOfLeftOutClips()
+{
+    std::vector<std::string> files;
+    for (const SQLeftOutClip& clip : leftOutClips) {
+        if (std::ranges::find(files, clip.record.source.file) == files.end())
+            files.push_back(clip.record.source.file);
+    }
+    QStringList lines;
+    for (const std::string& file : files | std::views::take(namedFiles))
+        lines.append(QString::fromStdString(file));
+    if (std::ssize(files) > namedFiles)
+        lines.append(text(moreFiles).arg(std::ssize(files) - namedFiles));
+    tellUser(text(clipsLeftOut).arg(lines.join('\n')));
 }
 
 bool SQMainWindow::saveProject(bool saveAs)
@@ -172,7 +189,7 @@ bool SQMainWindow::saveProject(bool saveAs)
     const std::string file = projectFileOf(*path);
     const std::error_code error = [&] {
         const EditBracket bracket(*this);
-        return writeProject(*path, settings, videoPane.trackSet, audioPane.trackSet)
+        return writeProject(*path, settings, videoPane.trackSet, audioPane.trackSet, leftOutClips)
             .saveToFile(file, projectExtension);
     }();
     setPointerMode(SQPointerMode::arrow);
@@ -212,8 +229,8 @@ void SQMainWindow::applySettings(int zoom)
     setSelectionTrack(nullptr);
     hover = {};
     backgroundColor = settings.background();
-    // Only undo and redo come here with a size that has not been reserved. They are restoring the
-    // project, which a notice must not interrupt.
+    // Every size has been reserved before it comes here. Should one be refused all the same, the
+    // notice waits until the project has been restored.
     if (!videoPane.setupProject(settings)) {
         post([this, message = text(Text::noMemoryForPictures)
                                   .arg(settings.pictureWidth)
@@ -233,7 +250,8 @@ void SQMainWindow::editPreferences()
         return;
     SQProjectSettings chosen = dialog.settingsCopy;
     if (!reservePictures(chosen)) {
-        takeSizesOf(settings, chosen);
+        chosen.pictureWidth = settings.pictureWidth;
+        chosen.pictureHeight = settings.pictureHeight;
         if (sameBytes(chosen, settings))
             return;
     }

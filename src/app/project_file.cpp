@@ -1,6 +1,5 @@
 #include "app/project_file.h"
 
-#include "model/track_set.h"
 #include "platform/paths.h"
 
 namespace {
@@ -32,13 +31,16 @@ std::unique_ptr<SQProjectFile> SQProjectFile::parse(Bytes content)
     return file;
 }
 
-void SQProjectFile::loadTracks(SQTrackSet& video, SQTrackSet& audio)
+std::vector<SQLeftOutClip> SQProjectFile::loadTracks(SQTrackSet& video, SQTrackSet& audio)
 {
-    readTracks(stream, video, audio);
+    std::vector<SQLeftOutClip> leftOut;
+    readTracks(stream, video, audio, &leftOut);
+    return leftOut;
 }
 
 SQStreamWriter writeProject(const std::string& path, const SQProjectSettings& settings,
-                            const SQTrackSet& video, const SQTrackSet& audio)
+                            const SQTrackSet& video, const SQTrackSet& audio,
+                            std::span<const SQLeftOutClip> leftOut)
 {
     SQStreamWriter stream;
     stream.beginChunk(chunkTag(mainChunk));
@@ -46,7 +48,7 @@ SQStreamWriter writeProject(const std::string& path, const SQProjectSettings& se
     stream.writeString(path);
     stream.write(bytesOf(settings));
     stream.endChunk();
-    writeTracks(stream, video, audio);
+    writeTracks(stream, video, audio, leftOut);
     return stream;
 }
 

@@ -2,10 +2,9 @@
 
 #include "core/project_settings.h"
 #include "core/stream.h"
+#include "model/track_set.h"
 
 #include <memory>
-
-class SQTrackSet;
 
 constexpr std::string_view projectExtension = ".kpf";
 
@@ -16,8 +15,9 @@ public:
     static std::unique_ptr<SQProjectFile> read(const std::string& path);
     static std::unique_ptr<SQProjectFile> parse(Bytes content);
 
-    // Into track sets that have been laid out for the settings, under an SQWorkerHold.
-    void loadTracks(SQTrackSet& video, SQTrackSet& audio);
+    // Into track sets that have been laid out for the settings, under an SQWorkerHold. Answers the
+    // clips whose modules could not be made.
+    std::vector<SQLeftOutClip> loadTracks(SQTrackSet& video, SQTrackSet& audio);
 
     SQProjectSettings settings{};
 
@@ -26,9 +26,10 @@ private:
     SQStreamReader stream;
 };
 
-// Needs an SQWorkerHold.
+// Needs an SQWorkerHold. The left-out clips are stored as they were read.
 SQStreamWriter writeProject(const std::string& path, const SQProjectSettings& settings,
-                            const SQTrackSet& video, const SQTrackSet& audio);
+                            const SQTrackSet& video, const SQTrackSet& audio,
+                            std::span<const SQLeftOutClip> leftOut = {});
 
 // The file that a project path stands for: ".kpf" is added unless its file name has a point.
 std::string projectFileOf(const std::string& path);

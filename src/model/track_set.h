@@ -4,6 +4,7 @@
 #include "core/workers.h"
 #include "model/time_ruler.h"
 #include "model/track.h"
+#include "model/track_record.h"
 #include "platform/command_target.h"
 
 // What a drag shows in one pane.
@@ -78,13 +79,25 @@ private:
     std::optional<SQDragOutline> dragOutline;
 };
 
-// The track chunks of a project file or an undo snapshot. The last two need an SQWorkerHold.
-void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackSet& audio);
+// A clip of a stored project whose module could not be made, as its record was read, so that it
+// can be stored again as it came.
+struct SQLeftOutClip {
+    TrackKind kind;
+    int track; // its index in its set
+    SQClipRecord record;
+};
+
+// The track chunks of a project file or an undo snapshot. The last two need an SQWorkerHold. Each
+// left-out clip whose track is still there joins that track's chunk.
+void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackSet& audio,
+                 std::span<const SQLeftOutClip> leftOut = {});
 
 // Whether every track chunk that such a project has can be parsed. Opens no module.
 bool areTracksSound(SQStreamReader& stream, const SQProjectSettings& settings);
 
 // Makes the tracks those of the stream and repaints them. A clip that is already there stays, and
 // one that only lay elsewhere keeps its open module; a clip whose module cannot be made is left
-// out. False, with nothing changed, when a chunk is damaged.
-bool readTracks(SQStreamReader& stream, SQTrackSet& video, SQTrackSet& audio);
+// out, and added to leftOut where that is given. False, with nothing changed, when a chunk is
+// damaged.
+bool readTracks(SQStreamReader& stream, SQTrackSet& video, SQTrackSet& audio,
+                std::vector<SQLeftOutClip>* leftOut = nullptr);

@@ -5,12 +5,18 @@
 
 namespace {
 
-void writeTrack(SQStreamWriter& stream, const SQTrack& track)
+void writeTrack(SQStreamWriter& stream, const SQTrack& track,
+                std::span<const SQLeftOutClip> leftOut)
 {
     stream.beginChunk(chunkTag(track.name));
     for (const SQClip& clip : track.clips()) {
         if (track.kind == TrackKind::video || !clip->hasVideo())
             writeClipRecord(stream, recordOf(*clip));
+    }
+    // A chunk's records are put in start order when it is read.
+    for (const SQLeftOutClip& clip : leftOut) {
+        if (clip.kind == track.kind && clip.track == track.index)
+            writeClipRecord(stream, clip.record);
     }
     stream.endChunk();
 }
@@ -19,7 +25,10 @@ void writeTrack(SQStreamWriter& stream, const SQTrack& track)
 // takes time, so every clip that can serve a record is kept.
 class Merge {
 public:
-    Merge(SQTrackSet& video, SQTrackSet& audio) : video(video), audio(audio) {}
+    Merge(SQTrackSet& video, SQTrackSet& audio, std::vector<SQLeftOutClip>* leftOut)
+        : video(video), audio(audio), leftOut(leftOut)
+    {
+    }
 
     void run(const SQTimelineRecord& timeline)
     {
@@ -87,8 +96,11 @@ private:
     {
         const auto& [track, record, clipInPlace] = placement;
         const SQClip clip = clipInPlace ? clipInPlace : spareOrNewClip(record.source);
-        if (!clip)
+        if (!clip) {
+            if (leftOut)
+                leftOut->push_back({track.kind, track.index, record});
             return;
+        }
         restoreClip(*clip, record);
         if (!clipInPlace)
             noteChange(track, record);
@@ -107,6 +119,7 @@ private:
 
     SQTrackSet& video;
     SQTrackSet& audio;
+    std::vector<SQLeftOutClip>* leftOut;
     std::vector<Placement> placements;
     std::multimap<SQClipSource, SQClip> spareClips;
     std::vector<SQClipTimes> changedRolls;
@@ -114,11 +127,12 @@ private:
 
 } // namespace
 
-void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackSet& audio)
+void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackSet& audio,
+                 std::span<const SQLeftOutClip> leftOut)
 {
     for (const SQTrackSet* set : {&video, &audio}) {
         for (const auto& track : set->tracks())
-            writeTrack(stream, *track);
+            writeTrack(stream, *track, leftOut);
     }
 }
 
@@ -127,12 +141,13 @@ bool areTracksSound(SQStreamReader& stream, const SQProjectSettings& settings)
     return parseTracks(stream, settings).has_value();
 }
 
-bool readTracks(SQStreamReader& stream, SQTrackSet& video, SQTrackSet& audio)
+bool readTracks(SQStreamReader& stream, SQTrackSet& video, SQTrackSet& audio,
+                std::vector<SQLeftOutClip>* leftOut)
 {
     const auto timeline = parseTracks(stream, video.project());
     if (!timeline)
         return false;
-    Merge(video, audio).run(*timeline);
+    Merge(video, audio, leftOut).run(*timeline);
     video.paint(SQTrackSet::Repaint::changedClips);
     audio.paint(SQTrackSet::Repaint::changedClips);
     return true;

@@ -64,6 +64,29 @@ QString SQUndoHistory::redoLabel() const
     return redoStack.empty() ? QString() : redoStack.back().label;
 }
 
+std::optional<SQProjectSettings> SQUndoHistory::undoSettings() const
+{
+    return settingsOf(undoStack);
+}
+
+std::optional<SQProjectSettings> SQUndoHistory::redoSettings() const
+{
+    return settingsOf(redoStack);
+}
+
+std::optional<SQProjectSettings> SQUndoHistory::settingsOf(const Stack& stack)
+{
+    if (stack.empty() || stack.back().scope != Scope::tracksAndSettings)
+        return std::nullopt;
+    SQStreamReader stream;
+    stream.attach(stack.back().snapshot);
+    SQProjectSettings stored{};
+    if (!stream.findChunk(chunkTag(settingsChunk)))
+        return std::nullopt;
+    stream.read(writableBytesOf(stored));
+    return stored;
+}
+
 SQUndoHistory::Entry SQUndoHistory::takeSnapshot(const QString& label, Scope scope)
 {
     SQStreamWriter stream;

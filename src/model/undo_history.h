@@ -34,6 +34,10 @@ public:
     QString undoLabel() const;
     QString redoLabel() const;
 
+    // The settings that undo or redo would bring back; none where they keep the settings.
+    std::optional<SQProjectSettings> undoSettings() const;
+    std::optional<SQProjectSettings> redoSettings() const;
+
 private:
     struct Entry {
         EntryId id;
@@ -45,6 +49,7 @@ private:
 
     Entry takeSnapshot(const QString& label, Scope scope);
     void restore(const Entry& entry);
+    static std::optional<SQProjectSettings> settingsOf(const Stack& stack);
     void push(Stack& stack, Entry entry) const;
     void step(Stack& from, Stack& to);
 

@@ -282,9 +282,9 @@ void SQExportDialog::configurePlugin()
 void SQExportDialog::startExport()
 {
     const SQTimeRange range = rangeFields->range();
-    if (range.start > range.end)
+    if (range.start >= range.end)
         pages->setCurrentWidget(rangeFields);
-    SQExportModule* module = rangeFields->checkOrder() ? plugins->chosenModule() : nullptr;
+    SQExportModule* module = rangeFields->checkRange() ? plugins->chosenModule() : nullptr;
     if (!module)
         return;
     const auto file =

@@ -88,11 +88,12 @@ SQTimeRange SQRangeFields::range() const
     return {startField->value(), endField->value()};
 }
 
-bool SQRangeFields::checkOrder()
+bool SQRangeFields::checkRange()
 {
-    if (startField->value() <= endField->value())
+    if (startField->value() < endField->value())
         return true;
-    showNotice(window(), text(OutputText::rangeReversed));
+    const bool reversed = startField->value() > endField->value();
+    showNotice(window(), text(reversed ? OutputText::rangeReversed : OutputText::rangeEmpty));
     return false;
 }
 

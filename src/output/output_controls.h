@@ -55,8 +55,8 @@ public:
 
     SQTimeRange range() const;
 
-    // False, after telling the user, when the range ends before it starts.
-    bool checkOrder();
+    // False, after telling the user, when the range ends before it starts or where it starts.
+    bool checkRange();
 
 private:
     SQTimecodeField* const startField;

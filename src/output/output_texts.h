@@ -11,6 +11,7 @@ enum : int {
     zoomMenu = 20305,
     noExportPlugin = 20310,
     rangeReversed = 20311,
+    rangeEmpty = 20317,
     writingFailed = 20312,
     startRefused = 20313,
     noTemporaryFolder = 20315,

@@ -167,7 +167,7 @@ bool SQPreviewDialog::prepareFile()
 
 void SQPreviewDialog::generatePreview()
 {
-    SQExportModule* module = rangeFields->checkOrder() ? exportChoice->chosenModule() : nullptr;
+    SQExportModule* module = rangeFields->checkRange() ? exportChoice->chosenModule() : nullptr;
     if (!module || !prepareFile())
         return;
     takeProjectFormat(previewParams, project);

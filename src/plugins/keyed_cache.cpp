@@ -3,6 +3,7 @@
 #include "core/image.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -102,7 +103,11 @@ void SQKeyedCache::writeImage(std::int32_t key, const SQImage& image)
 {
     const std::size_t rowBytes = pixelBytesPerRow(image);
     Bytes pixels;
-    pixels.reserve(rowBytes * image.height);
+    try {
+        pixels.reserve(rowBytes * image.height);
+    } catch (const std::bad_alloc&) {
+        return; // the frame stays uncached, as it would once the pool had dropped it
+    }
     for (std::size_t y = 0; y < image.height; ++y)
         pixels.insert(pixels.end(), rowOf(image, y), rowOf(image, y) + rowBytes);
     write(key, std::move(pixels));

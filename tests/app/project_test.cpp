@@ -205,3 +205,64 @@ TEST(StartUp, WindowsSuitTheDesktop)
                   expected);
     }
 }
+
+// The files of all clips but the first go with their folder; the last has the file of the second.
+TEST(StartUp, NamesTheFilesWhoseClipsWereLeftOutAndASaveStoresThemAgain)
+{
+    fs::create_directory("away");
+    std::vector<std::string> lost;
+    std::string whole;
+    {
+        Editor first;
+        first.insert(makeVideo("film.mkv"), {"Va", 30});
+        for (int i = 0; i < 7; ++i) {
+            lost.push_back(makeVideo("away/lost" + std::to_string(i) + ".mkv"));
+            first.insert(lost.back(), {i < 4 ? "Vb" : "V2", 30 + 90 * (i % 4)});
+        }
+        first.insert(lost.front(), {"V1", 60});
+        first.saveAs("film");
+        whole = SavedProject("film.kpf").timeline();
+    }
+    fs::rename("away", "elsewhere");
+
+    QString expected = "These files could not be opened, and their clips were left out:\n\n";
+    for (int i = 0; i < 5; ++i)
+        expected += QString::fromStdString(lost[i]) + '\n';
+    expected += "and 2 more\n\nSaving the project keeps the clips as they were, so that they come "
+                "back once their files can be opened.";
+    const auto noticeText = [](QString& message) {
+        return [&message](QWidget& box) {
+            message = dynamic_cast<QMessageBox&>(box).text();
+            box.close();
+        };
+    };
+    QString message;
+    std::optional<WhenShown> notice(std::in_place, Window::notice, noticeText(message));
+    Editor editor(absolutePath("film"));
+    ASSERT_TRUE(waitUntil([&] { return notice->hasRun(); }));
+    EXPECT_EQ(message.toStdString(), expected.toStdString());
+    EXPECT_EQ(editor.timeline(), "Va 30-90");
+
+    editor.insert(makeVideo("more.mkv"), {"V3", 30});
+    editor.chooseItem(Item::save);
+    editor.saveAs("copy");
+    notice.emplace(Window::notice, noticeText(message = {}));
+    {
+        const WhenShown dialog(Window::fileDialog, chooseFile("film.kpf"));
+        editor.chooseItem(Item::open);
+    }
+    EXPECT_EQ(message.toStdString(), expected.toStdString());
+    notice.reset();
+    {
+        const WhenShown profiles(Window::profiles, pressEscape);
+        editor.chooseItem(Item::newProject);
+    }
+    editor.saveAs("fresh");
+
+    fs::rename("elsewhere", "away");
+    ASSERT_EQ(whole,
+              "Va 30-90 | Vb 30-90 120-180 210-270 300-360 | V1 60-120 | V2 30-90 120-180 210-270");
+    EXPECT_EQ(SavedProject("film.kpf").timeline(), whole + " | V3 30-90");
+    EXPECT_EQ(SavedProject("copy.kpf").timeline(), whole + " | V3 30-90");
+    EXPECT_EQ(SavedProject("fresh.kpf").timeline(), "");
+}

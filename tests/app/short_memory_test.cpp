@@ -133,27 +133,109 @@ TEST(ShortMemory, PreferencesKeepThePictureSizeAndTakeTheRest)
     EXPECT_EQ(editor.video.composeFrame({}).width, 2000u);
 }
 
-TEST(ShortMemory, TheProfileOfANewProjectKeepsThePictureSizeAndGivesTheRest)
+TEST(ShortMemory, PreferencesKeepACustomCropWhenOnlyTheRefusedSizeChanged)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    {
+        Editor first;
+        first.insert(makeVideo("film.mkv"), {"Va", 30});
+        Bytes file = first.serialized();
+        constexpr std::size_t cropAt =
+            16 + offsetof(SQProjectSettings, exportParams) + offsetof(SQExportParams, cropLeft);
+        const std::int32_t crop[] = {10, 20, 300, 150}; // left, top, right, bottom
+        std::memcpy(file.data() + cropAt, crop, sizeof crop);
+        writeTestFile("cropped.kpf", file);
+    }
+    Editor editor(absolutePath("cropped.kpf"));
+    const SQExportParams& params = editor.window.projectSettings().exportParams;
+    ASSERT_EQ(
+        QRect(QPoint(params.cropLeft, params.cropTop), QPoint(params.cropRight, params.cropBottom)),
+        QRect(QPoint(10, 20), QPoint(300, 150)));
+    {
+        const Notice notice;
+        changePreferences(editor, {{width, "4000"}, {height, "4000"}});
+        EXPECT_EQ(notice.message, noMemoryFor4000);
+    }
+    EXPECT_FALSE(editor.isModified() || editor.isEnabled(Item::undo));
+    EXPECT_EQ(
+        QRect(QPoint(params.cropLeft, params.cropTop), QPoint(params.cropRight, params.cropBottom)),
+        QRect(QPoint(10, 20), QPoint(300, 150)));
+    EXPECT_EQ(QSize(params.outputWidth, params.outputHeight), QSize(320, 200));
+    EXPECT_EQ(editor.timeline(), "Va 30-90");
+}
+
+TEST(ShortMemory, TheProfilesOfANewProjectComeAgainForASizeThatFits)
 {
     if (!runsUnderMemoryShortage())
         return;
     Editor editor;
-    const Notice notice;
-    const WhenShown profiles(Window::profiles, [](QWidget& dialog) {
-        typeInto(dialog, 19304, "4000");
-        typeInto(dialog, 19309, "4000");
-        typeInto(dialog, 19324, "25");
-        click(dialog, 19305);
+    const auto choose = [](const char* side) {
+        return [side](QWidget& dialog) {
+            typeInto(dialog, 19304, side);
+            typeInto(dialog, 19309, side);
+            typeInto(dialog, 19324, "25");
+            click(dialog, 19305);
+        };
+    };
+    const WhenShown first(Window::profiles, choose("4000"));
+    std::optional<WhenShown> second;
+    std::vector<QString> messages;
+    const WhenShown notice(Window::notice, [&](QWidget& box) {
+        messages.push_back(dynamic_cast<QMessageBox&>(box).text());
+        box.close();
+        second.emplace(Window::profiles, choose("1600"));
     });
     editor.chooseItem(Item::newProject);
-    EXPECT_TRUE(waitUntil([&] { return profiles.hasRun(); }));
-    EXPECT_EQ(notice.message, noMemoryFor4000);
+    EXPECT_TRUE(waitUntil([&] { return second && second->hasRun(); }));
+    EXPECT_EQ(messages, std::vector{noMemoryFor4000});
 
     const SQProjectSettings& settings = editor.window.projectSettings();
-    EXPECT_EQ(pictureSizeOf(editor), QSize(320, 200));
+    EXPECT_EQ(pictureSizeOf(editor), QSize(1600, 1600));
     EXPECT_EQ(QSize(settings.exportParams.outputWidth, settings.exportParams.outputHeight),
-              QSize(320, 200));
+              QSize(1600, 1600));
     EXPECT_EQ(QPoint(settings.exportParams.cropRight, settings.exportParams.cropBottom),
-              QPoint(319, 199));
+              QPoint(1599, 1599));
     EXPECT_EQ(double{settings.frameRate}, 25.0);
+    EXPECT_EQ(editor.video.composeFrame({}).width, 1600u);
+}
+
+// Sizes that fitted when they were chosen, and no longer fit when undo or redo brings them back.
+TEST(ShortMemory, AnUndoOrRedoOfASizeThatNoLongerFitsIsNotDone)
+{
+    if (!runsUnderMemoryShortage())
+        return;
+    Editor editor;
+    editor.insert(makeVideo("film.mkv"), {"Va", 30});
+    changePreferences(editor, {{width, "3000"}, {height, "2000"}});
+    changePreferences(editor, {{width, "320"}, {height, "200"}});
+    changePreferences(editor, {{width, "2400"}, {height, "2000"}});
+    editor.chooseItem(Item::undo);
+    ASSERT_EQ(pictureSizeOf(editor), QSize(320, 200));
+    ASSERT_TRUE(editor.isEnabled(Item::undo) && editor.isEnabled(Item::redo));
+    if (!MemoryShortage::tighten(std::size_t{16} << 20))
+        GTEST_SKIP() << "The shortage cannot be changed at run time here";
+
+    const Bytes before = editor.serialized();
+    for (const auto& [item, message] :
+         {std::pair(Item::undo, "There is not enough memory for pictures of 3000 × 2000 pixels."),
+          std::pair(Item::redo,
+                    "There is not enough memory for pictures of 2400 × 2000 pixels.")}) {
+        const Notice notice;
+        editor.chooseItem(item);
+        EXPECT_EQ(notice.message, message);
+        EXPECT_EQ(pictureSizeOf(editor), QSize(320, 200));
+        EXPECT_EQ(editor.serialized(), before);
+        EXPECT_TRUE(editor.isEnabled(Item::undo) && editor.isEnabled(Item::redo));
+    }
+    // Both histories are as they were, as the steps show once the sizes fit again.
+    MemoryShortage::tighten(MemoryShortage::largestAllocation);
+    editor.chooseItem(Item::undo);
+    EXPECT_EQ(pictureSizeOf(editor), QSize(3000, 2000));
+    EXPECT_EQ(editor.video.composeFrame({}).width, 3000u);
+    editor.chooseItem(Item::redo);
+    EXPECT_EQ(pictureSizeOf(editor), QSize(320, 200));
+    editor.chooseItem(Item::redo);
+    EXPECT_EQ(pictureSizeOf(editor), QSize(2400, 2000));
+    EXPECT_EQ(editor.timeline(), "Va 30-90");
 }

@@ -54,6 +54,8 @@ public:
     void startWithProject(const QString& file);
     // Returns at once.
     void start(const QStringList& arguments);
+    // Once the program started so has shown its main window: returns when its time line is ready.
+    void findTracks();
 
     // The programs started from now on get no block of memory larger than
     // MemoryShortage::largestAllocation.
@@ -96,7 +98,6 @@ public:
     void waitForColor(QPoint point, QRgb color);
 
 private:
-    void findTracks();
     void enterFileName(const std::string& name);
     void require(const std::function<bool()>& condition, const QString& what);
     QByteArray run(const QString& command, const QStringList& arguments);

@@ -240,3 +240,29 @@ TEST(RealProgram, RefusesAProjectWhosePicturesDoNotFitIntoMemoryAndGoesOnWithANe
     EXPECT_EQ(std::int32_t{SavedProject("film.kpf").settings.pictureWidth}, 4000)
         << "the file stays as it was";
 }
+
+TEST(RealProgram, NamesAClipWhoseFolderIsGoneAndKeepsItInTheSavedProject)
+{
+    makeNumberedVideo("clip.mkv", {.seconds = 1, .width = 64, .height = 36});
+    std::filesystem::create_directory("away");
+    makeNumberedVideo("away/lost.mkv", {.seconds = 1, .width = 64, .height = 36});
+    Desktop desktop;
+    desktop.startNewProject();
+    desktop.insertMedia("clip.mkv", desktop.pointOn(Row::va, 1));
+    desktop.insertMedia("away/lost.mkv", desktop.pointOn(Row::vb, 1));
+    desktop.saveAs("film");
+    desktop.quit();
+    const std::string saved = SavedProject("film.kpf").timeline();
+    ASSERT_EQ(saved, "Va 30-60 | Vb 30-60");
+
+    std::filesystem::rename("away", "elsewhere");
+    desktop.start({"film"});
+    desktop.waitForFocus("^Korvanite/2$"); // the notice, before the main window
+    desktop.key("Return");
+    desktop.findTracks();
+    desktop.insertMedia("clip.mkv", desktop.pointOn(Row::v1, 1));
+    desktop.key("ctrl+s");
+    desktop.quit(); // asks nothing once the project has been saved
+    std::filesystem::rename("elsewhere", "away");
+    EXPECT_EQ(SavedProject("film.kpf").timeline(), saved + " | V1 30-60");
+}

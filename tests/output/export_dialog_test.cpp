@@ -8,6 +8,7 @@
 #include "output/export_progress_window.h"
 #include "output_fixture.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 #include "support/file_size_limit.h"
 #include "support/media.h"
 #include "support/memory_shortage.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -229,6 +231,29 @@ TEST_F(ExportDialog, ComesBackWithANoticeWhenMemoryIsShortForItsPictures)
 
 TEST_F(ExportDialog, SaysWhyItCannotStart)
 {
+    // The project is empty: its range ends where it starts, which is said before a file is asked.
+    bool askedForFile = false;
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        if (QWidget* fileDialog = shownWindow(SQFileDialog::id)) {
+            askedForFile = true;
+            fileDialog->close();
+        }
+    });
+    watch.start(20);
+    for (const auto& [library, message] :
+         {std::pair("gerres", "Der Bereich endet, wo er beginnt: Er enthält kein Bild."),
+          std::pair("engres", "The range ends where it starts: it holds no frame.")}) {
+        setLanguageLibrary(library);
+        run([&](QWidget& dialog) {
+            EXPECT_EQ(noticeAfter([&] { click(dialog, SQButtonBar::ok); }), message);
+            EXPECT_EQ(control<QTabWidget>(dialog, Dialog::notebook).currentIndex(), rangePage);
+            click(dialog, SQButtonBar::cancel);
+        });
+    }
+    watch.stop();
+    EXPECT_FALSE(askedForFile);
+
     run([](QWidget& dialog) {
         typeTime(dialog, Dialog::startField, 1, 0);
         EXPECT_EQ(noticeAfter([&] { click(dialog, SQButtonBar::ok); }),
@@ -237,6 +262,7 @@ TEST_F(ExportDialog, SaysWhyItCannotStart)
         click(dialog, SQButtonBar::cancel);
     });
 
+    addNumbers(30);
     std::filesystem::remove_all("exports");
     writeTestFile("exports/ExpBroken.dll", "no library");
     run([](QWidget& dialog) {

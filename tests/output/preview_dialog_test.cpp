@@ -6,6 +6,7 @@
 #include "output/player_window.h"
 #include "output_fixture.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 #include "support/media.h"
 #include "support/memory_shortage.h"
 
@@ -212,6 +213,13 @@ TEST_F(PreviewDialog, SaysWhatWentWrong)
         EXPECT_TRUE(noticeOf(Dialog::playButton).starts_with("There is no preview"));
         typeTime(dialog, Dialog::fromField, 9, 0);
         EXPECT_EQ(noticeOf(Dialog::generateButton), "The range ends before it starts.");
+        typeTime(dialog, Dialog::toField, 9, 0);
+        EXPECT_EQ(noticeOf(Dialog::generateButton),
+                  "The range ends where it starts: it holds no frame.");
+        setLanguageLibrary("gerres");
+        EXPECT_EQ(noticeOf(Dialog::generateButton),
+                  "Der Bereich endet, wo er beginnt: Er enthält kein Bild.");
+        setLanguageLibrary("engres");
         click(dialog, closeButton);
     });
     EXPECT_EQ(plugin.starts, 1);

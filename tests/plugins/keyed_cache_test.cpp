@@ -1,7 +1,10 @@
 #include "plugins/keyed_cache.h"
 #include "spy_support.h"
+#include "support/memory_shortage.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -57,6 +60,32 @@ TEST_F(KeyedCache, APictureComesBackOnlyAtItsSize)
     EXPECT_FALSE(first.readImage(1, taller));
     EXPECT_TRUE(first.readImage(1, same));
     EXPECT_EQ(pixel(same, 15), 42u);
+}
+
+TEST(KeyedCacheShortOfMemory, LeavesAPictureUncachedWhenItsCopyCannotBeHad)
+{
+    if (!MemoryShortage::newThrows())
+        GTEST_SKIP() << "Here a refused operator new ends the process";
+    if (!runsUnderMemoryShortage())
+        return;
+    // The picture's own memory comes straight from the system, as a plug-in's may.
+    constexpr std::uint32_t side = 4000;
+    constexpr std::size_t bytes = std::size_t{side} * side * 4;
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pixels, MAP_FAILED);
+    const SQImage large{static_cast<std::uint8_t*>(pixels), side, side, side * 4};
+
+    SQCachePool pool(2 * bytes);
+    SQKeyedCache cache(pool);
+    cache.open();
+    SQImageBuffer small(8, 2), smallAgain(8, 2);
+    pixel(small, 3) = 7;
+    cache.writeImage(1, small);
+    EXPECT_NO_THROW(cache.writeImage(2, large));
+    EXPECT_FALSE(cache.read(2));
+    EXPECT_TRUE(cache.readImage(1, smallAgain));
+    EXPECT_EQ(pixel(smallAgain, 3), 7u);
+    munmap(pixels, bytes);
 }
 
 } // namespace

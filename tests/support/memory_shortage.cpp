@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -115,6 +116,25 @@ bool MemoryShortage::isInForce()
     void* block = allocate(largestAllocation + 1);
     std::free(block);
     return block == nullptr;
+}
+
+bool MemoryShortage::newThrows()
+{
+#if defined(CHECKING_ADDRESSES) || defined(CHECKING_THREADS)
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool MemoryShortage::tighten(std::size_t largest)
+{
+    using Setter = void (*)(std::size_t);
+    const auto set = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "korvaniteSetLargestAllocation"));
+    if (!set || !isInForce())
+        return false;
+    set(largest);
+    return true;
 }
 
 bool runsUnderMemoryShortage()

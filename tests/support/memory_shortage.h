@@ -18,6 +18,14 @@ void addTo(QProcessEnvironment& environment);
 // Whether allocations above the largest fail in this process.
 bool isInForce();
 
+// Whether an operator new that cannot be served throws std::bad_alloc, as the standard library's
+// does. The sanitizers' own end the process instead, whatever their options say.
+bool newThrows();
+
+// Where the shortage is in force, lowers the largest allocation for the rest of the process. False
+// where that cannot be done: the sanitizers' allocators read their limit once, at the start.
+bool tighten(std::size_t largest);
+
 } // namespace MemoryShortage
 
 // For a test that is to run under the shortage: true in a process where it is in force. Anywhere

@@ -14,9 +14,16 @@ void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* memory, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 
+static size_t largest = 0; // 0 until read or set
+
+// For a test that makes memory shorter still once it has what it needs.
+EXPORTED void korvaniteSetLargestAllocation(size_t bytes)
+{
+    __atomic_store_n(&largest, bytes, __ATOMIC_RELAXED);
+}
+
 static size_t largestAllocation(void)
 {
-    static size_t largest = 0; // 0 until read
     size_t known = __atomic_load_n(&largest, __ATOMIC_RELAXED);
     if (known == 0) {
         const char* value = getenv("KORVANITE_LARGEST_ALLOCATION");
