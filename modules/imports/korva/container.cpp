@@ -9,6 +9,10 @@
 #include <span>
 #include <sys/stat.h>
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace {
 
 constexpr int inputBufferSize = 64 * 1024;
@@ -18,6 +22,10 @@ constexpr double largestTicks = 1e18;
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
 constexpr double longestLastPacket = 2;
+// No camera makes a picture narrower than this; a header that says so is damaged.
+constexpr int mostStretchedShape = 16;
+// By as much a track's packets may outlast the film before its clock is taken to be spoiled.
+constexpr double spoiledClockFactor = 100;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -93,6 +101,7 @@ Container::Container(const std::string& path)
         throw MediaError("not a readable regular file");
     openInput();
     openFormat(aliasFor(path));
+    mendTrackClocks();
     headerSufficed = headerSuffices();
     if (!headerSufficed)
         checked(avformat_find_stream_info(context.get(), nullptr));
@@ -142,9 +151,17 @@ bool Container::headerSuffices() const
         return stream->start_time != AV_NOPTS_VALUE && declaresLength(*stream) &&
                stream->nb_frames > 1;
     };
+    // The frames have the last word on their size, and decoding one tells it.
+    const auto isSized = [](const AVStream* stream) {
+        const int width = stream->codecpar->width;
+        const int height = stream->codecpar->height;
+        return av_image_check_size(width, height, 0, nullptr) >= 0 &&
+               std::max(width, height) <= mostStretchedShape * std::min(width, height);
+    };
     const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
     const AVStream* sound = stream(AVMEDIA_TYPE_AUDIO);
-    return isFormat("mov") && video && isTimed(video) && (!sound || declaresLength(*sound));
+    return isFormat("mov") && video && isTimed(video) && isSized(video) &&
+           (!sound || declaresLength(*sound));
 }
 
 // A recorder that writes its film in fragments cannot know the length when it writes the header,
@@ -166,6 +183,37 @@ bool Container::declaresLength(const AVStream& stream) const
         avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
     const double lastPacket = secondsOf(last->timestamp, stream);
     return end > lastPacket && end - lastPacket <= longestLastPacket;
+}
+
+// One damaged field of an MP4 track, the spacing of its samples, can spread its seconds of packets
+// over days. Where the track's own length agrees with the film's, in a box of its own, its packets
+// are spread evenly over it.
+void Container::mendTrackClocks()
+{
+    if (!isFormat("mov") || context->duration <= 0)
+        return;
+    const double film = static_cast<double>(context->duration) / AV_TIME_BASE;
+    for (AVStream* stream : std::span(context->streams, context->nb_streams)) {
+        const int packets = avformat_index_get_entries_count(stream);
+        if (packets < 2 || stream->duration == unknownLength)
+            continue;
+        const int64_t first = avformat_index_get_entry(stream, 0)->timestamp;
+        const int64_t last = avformat_index_get_entry(stream, packets - 1)->timestamp;
+        // The last packet lasts as long as the others on average.
+        const double ticks = static_cast<double>(last - first) * packets / (packets - 1);
+        const double seconds = ticks * av_q2d(stream->time_base);
+        if (ticks <= 0 || seconds <= spoiledClockFactor * film)
+            continue;
+        // Where the track's own length is the film's, only the spacing of its samples is spoiled.
+        if (stream->duration > 0 &&
+            std::abs(secondsOf(stream->duration, *stream) - film) <= longestLastPacket) {
+            // FFmpeg hands out its index as constant, but it is its own array of the packets.
+            for (int packet = 0; packet < packets; ++packet)
+                const_cast<AVIndexEntry*>(avformat_index_get_entry(stream, packet))->timestamp =
+                    first + stream->duration * packet / packets;
+            continue;
+        }
+    }
 }
 
 bool Container::holdsOnePicture() const
@@ -222,6 +270,19 @@ bool Container::seek(const AVStream& wanted, double seconds)
     if (std::string_view(context->iformat->name) == "mpeg")
         skipTornFrame();
     return true;
+}
+
+// Where a format has no seek of its own, FFmpeg reads all packets up to the time. Told to be fast,
+// the formats whose packets come at a steady rate compute the place from their header.
+bool Container::seekComputed(const AVStream& stream, double seconds)
+{
+    if (!context->iformat->read_seek)
+        return false;
+    context->flags |= AVFMT_FLAG_FAST_SEEK;
+    const bool sought = av_seek_frame(context.get(), stream.index, ticksOf(seconds, stream),
+                                      AVSEEK_FLAG_BACKWARD) >= 0;
+    context->flags &= ~AVFMT_FLAG_FAST_SEEK;
+    return sought;
 }
 
 // In an MPEG program stream a seek lands inside a frame, whose remainder takes the time of the one

@@ -18,6 +18,8 @@ public:
     // True when the header gives the stream a length that its packets may be taken to bear out.
     bool declaresLength(const AVStream& stream) const;
     bool holdsOnePicture() const;
+    // Whether FFmpeg's name of the format begins so.
+    bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.
     bool timesCounted() const { return context->iformat->flags & AVFMT_GENERIC_INDEX; }
 
@@ -33,6 +35,9 @@ public:
     bool canSeek() const;
     // Goes near that time, as a rule before it. Only the packets tell where it really landed.
     bool seek(const AVStream& stream, double seconds);
+    // A seek to that time that the format computes from its header, without reading packets.
+    bool seekComputed(const AVStream& stream, double seconds);
+    int64_t size() const { return avio_size(context->pb); }
     // True when the file's index shows that a seek to `to` would start no later than `from`.
     bool lacksKeyFrameBetween(AVStream& stream, double from, double to) const;
 
@@ -43,9 +48,9 @@ private:
 
     void openInput();
     void openFormat(const std::string& alias);
-    bool isFormat(std::string_view name) const;
     bool headerSuffices() const;
     void skipTornFrame();
+    void mendTrackClocks();
 
     FileHandle file;
     std::unique_ptr<AVIOContext, ReleaseInput> input;

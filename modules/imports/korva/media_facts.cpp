@@ -79,6 +79,16 @@ double decoderLag(const StreamSurvey& found)
     return found.frames.front().time - found.span.start;
 }
 
+// A damaged header may give any size, the decoded frames have the right one. A glimpse of MJPEG
+// decodes a smaller picture.
+PictureSize storedSize(const AVStream& stream, const AVFrame* frame)
+{
+    if (frame && frame->width > 0 && frame->height > 0 &&
+        stream.codecpar->codec_id != AV_CODEC_ID_MJPEG)
+        return {frame->width, frame->height};
+    return {stream.codecpar->width, stream.codecpar->height};
+}
+
 VideoFacts videoFacts(const StreamSurvey& found, bool still)
 {
     const AVStream& stream = *found.stream;
@@ -90,8 +100,7 @@ VideoFacts videoFacts(const StreamSurvey& found, bool still)
     VideoFacts facts;
     facts.span = {start, start + inWholeFrames(end - start, frameRate)};
     facts.rounding = roundingOf(stream);
-    facts.shownSize =
-        Geometry::of(stream, frame).shownSize({stream.codecpar->width, stream.codecpar->height});
+    facts.shownSize = Geometry::of(stream, frame).shownSize(storedSize(stream, frame));
     facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
     facts.still = still;
     facts.description = codecName(stream) + (still ? "" : ", " + rateText(frameRate) + " fps");

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -128,5 +131,212 @@ TEST(ImportLength, OfSoundIsWhatTheFileHoldsWhateverItsHeaderSays)
         Clip clip(file);
         ASSERT_TRUE(clip.opened) << file;
         EXPECT_NEAR(clip.info.lengthMs, decodeSamples(file).size() / 44.1, 1) << file;
+    }
+}
+
+namespace {
+
+bool sameByte(std::uint8_t byte, char letter)
+{
+    return byte == static_cast<std::uint8_t>(letter);
+}
+
+// Where the name of a box, a page or an element first or last stands in the file.
+std::size_t firstOf(const Bytes& bytes, std::string_view name, std::size_t from = 0)
+{
+    const auto found =
+        std::search(bytes.begin() + from, bytes.end(), name.begin(), name.end(), sameByte);
+    if (found == bytes.end())
+        throw std::runtime_error(std::string(name) + " not found");
+    return found - bytes.begin();
+}
+
+// All places of a name, in order.
+std::vector<std::size_t> allOf(const Bytes& bytes, std::string_view name)
+{
+    std::vector<std::size_t> places;
+    for (auto at = bytes.begin();
+         (at = std::search(at, bytes.end(), name.begin(), name.end(), sameByte)) != bytes.end();
+         ++at)
+        places.push_back(at - bytes.begin());
+    return places;
+}
+
+void putBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
+{
+    for (int byte = count - 1; byte >= 0; --byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
+{
+    for (int byte = 0; byte < count; ++byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+// An Ogg page's granule position follows the capture pattern, the version and the type.
+void setGranule(Bytes& bytes, std::size_t page, std::uint64_t granule)
+{
+    putLittleEndian(bytes, page + 6, granule, 8);
+}
+
+// The packets that start in a transport stream's packets, as places of their header.
+std::vector<std::size_t> pesHeaders(const Bytes& bytes)
+{
+    constexpr std::size_t packetSize = 188;
+    std::vector<std::size_t> headers;
+    for (std::size_t packet = 0; packet + packetSize <= bytes.size(); packet += packetSize) {
+        const bool starts = bytes[packet + 1] & 0x40;
+        const int control = bytes[packet + 3] >> 4 & 3;
+        std::size_t payload = packet + 4;
+        if (control & 2)
+            payload += 1 + bytes[payload];
+        if (!starts || !(control & 1) || payload + 14 > packet + packetSize)
+            continue;
+        const bool isPes = bytes[payload] == 0 && bytes[payload + 1] == 0 &&
+                           bytes[payload + 2] == 1 && bytes[payload + 3] >= 0xC0;
+        if (isPes && (bytes[payload + 7] & 0x80))
+            headers.push_back(payload);
+    }
+    return headers;
+}
+
+// The places of an FLV file's tags.
+std::vector<std::size_t> flvTags(const Bytes& bytes)
+{
+    std::vector<std::size_t> tags;
+    for (std::size_t tag = 9 + 4; tag + 11 <= bytes.size();) {
+        tags.push_back(tag);
+        const std::size_t size = bytes[tag + 1] << 16 | bytes[tag + 2] << 8 | bytes[tag + 3];
+        tag += 11 + size + 4;
+    }
+    return tags;
+}
+
+struct Damage {
+    const char* file;
+    std::string making;
+    void (*spoil)(Bytes&);
+};
+
+const std::string film4s = "-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine -t 4 ";
+
+const Damage damages[] = {
+    {"middle-granule.ogg", "-f lavfi -i sine -t 4 -c:a libvorbis",
+     [](Bytes& bytes) {
+         const std::vector<std::size_t> pages = allOf(bytes, "OggS");
+         setGranule(bytes, pages[pages.size() / 2], 0x7FFF'FFFF'FFFF);
+     }},
+    {"stts.mp4", film4s + "-c:v libx264 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "stts") + 16, 0x7FFF'FFFF, 4); }},
+    {"tfdt.mp4", film4s + "-c:v libx264 -g 25 -c:a aac -movflags frag_keyframe+empty_moov",
+     [](Bytes& bytes) {
+         const std::vector<std::size_t> boxes = allOf(bytes, "tfdt");
+         const std::size_t box = boxes[boxes.size() / 2];
+         putBigEndian(bytes, box + 8, 0x7FFF'FFFF, bytes[box + 4] == 1 ? 8 : 4);
+     }},
+    {"last-pts.ts", film4s + "-c:v mpeg2video -c:a mp2",
+     [](Bytes& bytes) {
+         // 33 bits of ones between the markers.
+         const std::size_t stamp = pesHeaders(bytes).back() + 9;
+         bytes[stamp] |= 0x0E;
+         for (int byte = 1; byte < 5; ++byte)
+             bytes[stamp + byte] = 0xFF;
+     }},
+    {"stamp.flv", film4s + "-c:v libx264 -c:a aac",
+     [](Bytes& bytes) {
+         const std::vector<std::size_t> tags = flvTags(bytes);
+         bytes.at(tags[tags.size() / 2] + 7) = 0x7F;
+     }},
+    {"height.mp4", film4s + "-c:v libx264 -c:a aac",
+     [](Bytes& bytes) {
+         putBigEndian(bytes, firstOf(bytes, "avc1", firstOf(bytes, "stsd")) + 30, 65535, 2);
+     }},
+    {"width.mkv", film4s + "-c:v libvpx -c:a libvorbis",
+     [](Bytes& bytes) {
+         // The element's identifier, a size of two bytes and 320.
+         putBigEndian(bytes, firstOf(bytes, "\xB0\x82\x01\x40") + 2, 65535, 2);
+     }},
+};
+
+double probedSeconds(const std::string& file)
+{
+    const Bytes text =
+        runCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 " + file);
+    return std::stod(std::string(text.begin(), text.end()));
+}
+
+// The size of the first picture that ffmpeg decodes, as "W x H".
+std::string decodedSize(const std::string& file)
+{
+    const Bytes text = runCommand("ffprobe -v error -select_streams v -read_intervals %+#1 "
+                                  "-show_entries frame=width,height -of csv=p=0 " +
+                                  file);
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    int width = 0;
+    int height = 0;
+    char comma = 0;
+    lines >> width >> comma >> height;
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+TEST(ImportLength, OneDamagedFieldOrTimeLeavesTheLengthAndSizeOfWhatTheFileHolds)
+{
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.file);
+        const std::string whole = std::string("whole-") + damage.file;
+        ffmpeg(damage.making + " " + whole);
+        Bytes bytes = readFile(whole).value();
+        damage.spoil(bytes);
+        writeTestFile(damage.file, bytes);
+        const double seconds = probedSeconds(whole);
+
+        Clip clip(damage.file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_NEAR(clip.info.lengthMs, seconds * 1000, seconds * 100);
+        if (clip.info.hasVideo) {
+            EXPECT_EQ(std::to_string(clip.info.width) + " x " + std::to_string(clip.info.height),
+                      decodedSize(damage.file));
+        }
+    }
+}
+
+namespace {
+
+// What this process has read through system calls so far.
+std::uintmax_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uintmax_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    throw std::runtime_error("no rchar in /proc/self/io");
+}
+
+} // namespace
+
+TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
+{
+    const std::string tone = "-f lavfi -i sine -ac 2 -t 150 ";
+    const std::string film = "-f lavfi -i testsrc2=s=640x360:r=30 -f lavfi -i sine -t 20 "
+                             "-c:v libx264 -preset ultrafast -b:v 4M -c:a aac ";
+    for (const std::string& making :
+         {tone + "long.wav", tone + "-b:a 320k long.mp3", tone + "-c:a pcm_s16le long.mkv",
+          film + "long.mp4", film + "-c:a libmp3lame long.avi"}) {
+        ffmpeg(making);
+        const std::string file = making.substr(making.rfind(' ') + 1);
+        const std::uintmax_t size = std::filesystem::file_size(file);
+        ASSERT_GT(size, 6'000'000u) << file;
+        const std::uintmax_t before = bytesRead();
+        const Clip clip(file);
+        const std::uintmax_t read = bytesRead() - before;
+        ASSERT_TRUE(clip.opened) << file;
+        EXPECT_LT(read, 4'000'000u) << file << " of " << size;
+        EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100) << file;
     }
 }
