@@ -124,9 +124,11 @@ void Container::openFormat(const std::string& alias)
     const int score =
         checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
     // FFmpeg itself calls a match this weak a likely mistake, as many files hold such bytes, but
-    // some bare streams never look more alike. Their names tell them apart.
+    // some bare streams never look more alike. Their names tell them apart. A short MPEG program
+    // stream has few packs to show, but its start codes are no bytes of text.
     const bool named = found->extensions && av_match_ext(alias.c_str(), found->extensions);
-    if ((score <= AVPROBE_SCORE_RETRY && !named) ||
+    const bool fewPacks = std::string_view(found->name) == "mpeg";
+    if ((score <= AVPROBE_SCORE_RETRY && !named && !fewPacks) ||
         std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
 

@@ -340,3 +340,18 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
         EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100) << file;
     }
 }
+
+TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
+{
+    ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine -t 0.11 -c:v mpeg2video "
+           "-c:a mp2 -f vob program.mpg");
+    Bytes bytes = readFile("program.mpg").value();
+    bytes.insert(bytes.begin(), 500, 'Z');
+    writeTestFile("junk.mpg", bytes);
+    ffmpeg("-f lavfi -i sine=r=48000 -t 0.035 -c:a ac3 -f vob sound.mpg");
+    for (const std::string file : {"junk.mpg", "sound.mpg"}) {
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened) << file;
+        EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 40) << file;
+    }
+}
