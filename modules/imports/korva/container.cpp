@@ -218,6 +218,16 @@ void Container::mendTrackClocks()
     }
 }
 
+bool Container::listsPacketsBeyondEnd(const AVStream& stream) const
+{
+    const int packets = avformat_index_get_entries_count(&stream);
+    if (packets == 0)
+        return false;
+    const AVIndexEntry* last =
+        avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
+    return last->pos + last->size > size();
+}
+
 bool Container::holdsOnePicture() const
 {
     return isFormat("image2") || std::string_view(context->iformat->name).ends_with("_pipe");

@@ -18,6 +18,8 @@ public:
     // True when the header gives the stream a length that its packets may be taken to bear out.
     bool declaresLength(const AVStream& stream) const;
     bool holdsOnePicture() const;
+    // True when the index that the header gives ends with packets that the file, cut short, lacks.
+    bool listsPacketsBeyondEnd(const AVStream& stream) const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.

@@ -86,7 +86,8 @@ public:
         const double declaredEnd =
             found.span.start + secondsOf(found.stream->duration, *found.stream);
         const bool borneOut =
-            !readToTheEnd || std::abs(found.span.end - declaredEnd) <= headerSlack;
+            !readToTheEnd || (std::abs(found.span.end - declaredEnd) <= headerSlack &&
+                              !container.listsPacketsBeyondEnd(*found.stream));
         if (useDeclaredLength && borneOut)
             found.span.end = declaredEnd;
         return std::move(found);
@@ -222,6 +223,20 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
     }
 }
 
+// The tracks of an MP4 file lie in runs of their own, between which reading them together would
+// jump back and forth, each time filling the buffer anew. One at a time, each is read to its own
+// end, wherever the other ends in a file cut short.
+void readTracksToTheEnd(Container& container, Watcher& video, Watcher& sound)
+{
+    for (Watcher* watcher : {&video, &sound}) {
+        if (!watcher->stream())
+            continue;
+        container.readOnly(*watcher->stream());
+        Watcher& other = watcher == &video ? sound : video;
+        readTailAnyhow(container, *watcher, other, *watcher->stream());
+    }
+}
+
 // In formats whose packets carry no times, such as WAV, AIFF or MP3, the bytes tell how far the
 // sound goes at the stream's rate; only where that contradicts the header is the tail read, from a
 // place that the format computes. Nothing where the stream has no rate; otherwise true when the
@@ -257,7 +272,10 @@ bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStre
         if (const std::optional<bool> ended = readCountedTail(container, video, sound, main))
             return *ended;
     }
-    readTailAnyhow(container, video, sound, stream);
+    if (container.isFormat("mov") && container.canSeek())
+        readTracksToTheEnd(container, video, sound);
+    else
+        readTailAnyhow(container, video, sound, stream);
     return true;
 }
 

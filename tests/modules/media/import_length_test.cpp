@@ -89,6 +89,18 @@ TEST(ImportLength, OfAFragmentedFilmWithoutOneIsThatOfItsPackets)
     writeLengths("recorded.m4a", unknown);
     Clip song("recorded.m4a");
     EXPECT_EQ(song.info.lengthMs, msOf(decodeSamples("recorded.m4a").size() / 44100.0));
+
+    // Cut short, and so without the index at its end, inside the last fragment's pictures.
+    ffmpeg("-f lavfi -i testsrc2=s=320x240:r=30 " + clicks(44100, 10) +
+           "-t 10 -c:v libx264 -g 30 -c:a aac -movflags frag_keyframe+empty_moov whole.mp4");
+    const Bytes whole = readFile("whole.mp4").value();
+    writeTestFile("cut.mp4", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+    const Bytes counted = runCommand("ffprobe -v error -count_frames -select_streams v "
+                                     "-show_entries stream=nb_read_frames -of csv=p=0 cut.mp4");
+    const int kept = std::stoi(std::string(counted.begin(), counted.end()));
+    Clip cut("cut.mp4");
+    ASSERT_TRUE(cut.opened);
+    EXPECT_NEAR(cut.info.lengthMs, kept * 1000 / 30.0, 40);
 }
 
 namespace {
@@ -327,7 +339,8 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
                              "-c:v libx264 -preset ultrafast -b:v 4M -c:a aac ";
     for (const std::string& making :
          {tone + "long.wav", tone + "-b:a 320k long.mp3", tone + "-c:a pcm_s16le long.mkv",
-          film + "long.mp4", film + "-c:a libmp3lame long.avi"}) {
+          film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
+          film + "-c:a libmp3lame long.avi"}) {
         ffmpeg(making);
         const std::string file = making.substr(making.rfind(' ') + 1);
         const std::uintmax_t size = std::filesystem::file_size(file);
