@@ -187,9 +187,10 @@ bool Container::declaresLength(const AVStream& stream) const
     return end > lastPacket && end - lastPacket <= longestLastPacket;
 }
 
-// One damaged field of an MP4 track, the spacing of its samples, can spread its seconds of packets
-// over days. Where the track's own length agrees with the film's, in a box of its own, its packets
-// are spread evenly over it.
+// One damaged field of an MP4 track, its time scale or the spacing of its samples, can spread its
+// seconds of packets over days. The film's own length, in a box of its own, tells what the track
+// covers: its clock becomes the one that makes its packets as long as the film, or where no clock
+// can, its packets are spread evenly over its length.
 void Container::mendTrackClocks()
 {
     if (!isFormat("mov") || context->duration <= 0)
@@ -206,6 +207,15 @@ void Container::mendTrackClocks()
         const double seconds = ticks * av_q2d(stream->time_base);
         if (ticks <= 0 || seconds <= spoiledClockFactor * film)
             continue;
+        // A lost time scale: FFmpeg counts a tick a second.
+        const AVRational tick = av_d2q(film / ticks, INT_MAX);
+        if (tick.num > 0 && std::abs(av_q2d(tick) * ticks - film) < longestLastPacket) {
+            stream->time_base = tick;
+            stream->duration = static_cast<int64_t>(ticks);
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                stream->avg_frame_rate = stream->r_frame_rate = av_d2q(packets / film, INT_MAX);
+            continue;
+        }
         // Where the track's own length is the film's, only the spacing of its samples is spoiled.
         if (stream->duration > 0 &&
             std::abs(secondsOf(stream->duration, *stream) - film) <= longestLastPacket) {
@@ -213,7 +223,6 @@ void Container::mendTrackClocks()
             for (int packet = 0; packet < packets; ++packet)
                 const_cast<AVIndexEntry*>(avformat_index_get_entry(stream, packet))->timestamp =
                     first + stream->duration * packet / packets;
-            continue;
         }
     }
 }

@@ -239,6 +239,8 @@ const Damage damages[] = {
          const std::vector<std::size_t> pages = allOf(bytes, "OggS");
          setGranule(bytes, pages[pages.size() / 2], 0x7FFF'FFFF'FFFF);
      }},
+    {"timescale.mp4", film4s + "-c:v libx264 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mdhd") + 16, 0, 4); }},
     {"stts.mp4", film4s + "-c:v libx264 -c:a aac",
      [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "stts") + 16, 0x7FFF'FFFF, 4); }},
     {"tfdt.mp4", film4s + "-c:v libx264 -g 25 -c:a aac -movflags frag_keyframe+empty_moov",
