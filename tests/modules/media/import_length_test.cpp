@@ -249,6 +249,17 @@ const Damage damages[] = {
          const std::size_t box = boxes[boxes.size() / 2];
          putBigEndian(bytes, box + 8, 0x7FFF'FFFF, bytes[box + 4] == 1 ? 8 : 4);
      }},
+    {"idx1.avi", film4s + "-c:v mpeg4 -c:a pcm_s16le",
+     [](Bytes& bytes) {
+         // The highest byte of the size of a block of sound in the middle.
+         std::vector<std::size_t> entries;
+         const std::size_t index = firstOf(bytes, "idx1");
+         for (std::size_t entry = index + 8; entry + 16 <= bytes.size(); entry += 16) {
+             if (std::string_view(reinterpret_cast<const char*>(&bytes[entry]), 4) == "01wb")
+                 entries.push_back(entry);
+         }
+         bytes.at(entries.at(entries.size() / 2) + 15) = 0x7F;
+     }},
     {"last-pts.ts", film4s + "-c:v mpeg2video -c:a mp2",
      [](Bytes& bytes) {
          // 33 bits of ones between the markers.
