@@ -89,6 +89,23 @@ PictureSize storedSize(const AVStream& stream, const AVFrame* frame)
     return {stream.codecpar->width, stream.codecpar->height};
 }
 
+// Of the rates that the stream gives, the one that its packets bear out. A container's guess can
+// be far off, such as the rate of its clock's ticks.
+double shownRate(const AVStream& stream, double packetRate)
+{
+    constexpr double agreement = 0.1;
+    if (packetRate <= 0)
+        return frameRateOf(stream);
+    double best = packetRate;
+    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
+        const double candidate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+        if (std::abs(candidate - packetRate) <= agreement * packetRate &&
+            (best == packetRate || std::abs(candidate - packetRate) < std::abs(best - packetRate)))
+            best = candidate;
+    }
+    return best;
+}
+
 VideoFacts videoFacts(const StreamSurvey& found, bool still)
 {
     const AVStream& stream = *found.stream;
@@ -103,7 +120,9 @@ VideoFacts videoFacts(const StreamSurvey& found, bool still)
     facts.shownSize = Geometry::of(stream, frame).shownSize(storedSize(stream, frame));
     facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
     facts.still = still;
-    facts.description = codecName(stream) + (still ? "" : ", " + rateText(frameRate) + " fps");
+    facts.description =
+        codecName(stream) +
+        (still ? "" : ", " + rateText(shownRate(stream, found.packetRate)) + " fps");
     return facts;
 }
 

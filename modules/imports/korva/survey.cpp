@@ -104,6 +104,8 @@ private:
         tailPackets += inTail;
         if (packetCount == 1 && hasPts && hasDts)
             showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
+        if (!inTail && hasDts)
+            noteDecodingTime(secondsOf(packet.dts, stream));
         double time = hasPts || hasDts ? -forEver : found.span.end;
         if (hasPts)
             time = secondsOf(packet.pts, stream);
@@ -129,12 +131,23 @@ private:
         found.span.end = std::max(found.span.end, time + duration);
     }
 
+    void noteDecodingTime(double time)
+    {
+        // The first step often differs: a lead-in, or the delay of a reordering codec.
+        if (decodingTimes++ > 1 && time > lastDecodingTime && decodingSteps.size() < durationsNoted)
+            decodingSteps.push_back(time - lastDecodingTime);
+        lastDecodingTime = time;
+        const double step = medianOf(decodingSteps);
+        found.packetRate = step > 0 ? 1 / step : 0;
+    }
+
     static double medianOf(std::vector<double> values)
     {
         if (values.empty())
             return 0;
-        std::ranges::nth_element(values, values.begin() + values.size() / 2);
-        return values[values.size() / 2];
+        const auto middle = values.begin() + (values.size() - 1) / 2;
+        std::ranges::nth_element(values, middle);
+        return *middle;
     }
 
     void decode(const AVPacket* packet)
@@ -161,6 +174,9 @@ private:
     double lastTime = 0;
     std::vector<double> durations;
     std::vector<double> spacings;
+    int decodingTimes = 0;
+    double lastDecodingTime = 0;
+    std::vector<double> decodingSteps;
     // From decoding to showing, for streams in which only some packets tell both times.
     double showingDelay = 0;
 };

@@ -364,6 +364,10 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
         ASSERT_TRUE(clip.opened) << file;
         EXPECT_LT(read, 4'000'000u) << file << " of " << size;
         EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100) << file;
+        // As made, whatever the film's length or the sound's.
+        if (clip.info.hasVideo) {
+            EXPECT_STREQ(clip.info.firstText, "H264, 30 fps") << file;
+        }
     }
 }
 
