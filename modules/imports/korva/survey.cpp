@@ -254,11 +254,11 @@ void readTracksToTheEnd(Container& container, Watcher& video, Watcher& sound)
 }
 
 // In formats whose packets carry no times, such as WAV, AIFF or MP3, the bytes tell how far the
-// sound goes at the stream's rate; only where that contradicts the header is the tail read, from a
-// place that the format computes. Nothing where the stream has no rate; otherwise true when the
-// packets were read to the end.
+// sound goes at the stream's rate. Where that bears a header's length out, nothing more is read;
+// otherwise the tail is, from a place that the format computes. Nothing where no such place is
+// known; otherwise true when the packets were read to the end.
 std::optional<bool> readCountedTail(Container& container, Watcher& video, Watcher& sound,
-                                    const Watcher& watcher)
+                                    const Watcher& watcher, bool declared)
 {
     const AVStream& stream = *watcher.stream();
     const int64_t bitRate = stream.codecpar->bit_rate;
@@ -270,12 +270,12 @@ std::optional<bool> readCountedTail(Container& container, Watcher& video, Watche
     const double declaredEnd = start + secondsOf(stream.duration, stream);
     const double estimatedEnd = start + static_cast<double>(size - watcher.firstPosition()) * 8 /
                                             static_cast<double>(bitRate);
-    if (std::abs(estimatedEnd - declaredEnd) <= headerSlack)
+    if (declared && std::abs(estimatedEnd - declaredEnd) <= headerSlack)
         return false;
     startTail(video, sound);
-    const double from = std::max(start, estimatedEnd - tailSeconds);
-    return container.seekComputed(stream, from) && readTailPackets(container, video, sound) &&
-           watcher.timedTailPackets() > 0;
+    if (!container.seekComputed(stream, std::max(start, estimatedEnd - tailSeconds)))
+        return declared ? std::optional(false) : std::nullopt;
+    return readTailPackets(container, video, sound) && watcher.timedTailPackets() > 0;
 }
 
 // A look at the last packets, which overrule the header where they are far off. True when they
@@ -283,9 +283,10 @@ std::optional<bool> readCountedTail(Container& container, Watcher& video, Watche
 bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
               bool declared)
 {
-    const Watcher& main = video.stream() ? video : sound;
-    if (declared && container.timesCounted() && container.canSeek()) {
-        if (const std::optional<bool> ended = readCountedTail(container, video, sound, main))
+    if (container.timesCounted() && container.canSeek()) {
+        const Watcher& main = video.stream() ? video : sound;
+        if (const std::optional<bool> ended =
+                readCountedTail(container, video, sound, main, declared))
             return *ended;
     }
     if (container.isFormat("mov") && container.canSeek())

@@ -351,13 +351,14 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
     const std::string film = "-f lavfi -i testsrc2=s=640x360:r=30 -f lavfi -i sine -t 20 "
                              "-c:v libx264 -preset ultrafast -b:v 4M -c:a aac ";
     for (const std::string& making :
-         {tone + "long.wav", tone + "-b:a 320k long.mp3", tone + "-c:a pcm_s16le long.mkv",
+         {tone + "long.wav", tone + "-b:a 320k long.mp3",
+          tone + "-b:a 320k -write_xing 0 plain.mp3", tone + "-c:a pcm_s16le long.mkv",
           film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
           film + "-c:a libmp3lame long.avi"}) {
         ffmpeg(making);
         const std::string file = making.substr(making.rfind(' ') + 1);
         const std::uintmax_t size = std::filesystem::file_size(file);
-        ASSERT_GT(size, 6'000'000u) << file;
+        ASSERT_GT(size, 5'000'000u) << file;
         const std::uintmax_t before = bytesRead();
         const Clip clip(file);
         const std::uintmax_t read = bytesRead() - before;
