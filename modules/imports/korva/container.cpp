@@ -16,6 +16,8 @@ extern "C" {
 namespace {
 
 constexpr int inputBufferSize = 64 * 1024;
+// Enough for the head of a fragment, which is all a look at a fragmented file reads of most.
+constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
 constexpr double largestTicks = 1e18;
 // What an MP4 or QuickTime header writes where the length is not known yet.
@@ -92,14 +94,14 @@ void Container::ReleaseInput::operator()(AVIOContext* input) const
 }
 
 // Without O_NONBLOCK, opening a named pipe would wait for a writer.
-Container::Container(const std::string& path)
+Container::Container(const std::string& path, Reads reads)
     : file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
 {
     silenceFfmpeg();
     struct stat status {};
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw MediaError("not a readable regular file");
-    openInput();
+    openInput(reads == Reads::onward ? inputBufferSize : glancingBufferSize);
     openFormat(aliasFor(path));
     mendTrackClocks();
     headerSufficed = headerSuffices();
@@ -107,11 +109,10 @@ Container::Container(const std::string& path)
         checked(avformat_find_stream_info(context.get(), nullptr));
 }
 
-void Container::openInput()
+void Container::openInput(int bufferSize)
 {
-    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(inputBufferSize)));
-    input.reset(
-        avio_alloc_context(buffer, inputBufferSize, 0, &file, readBytes, nullptr, seekBytes));
+    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));
+    input.reset(avio_alloc_context(buffer, bufferSize, 0, &file, readBytes, nullptr, seekBytes));
     if (!input) {
         av_free(buffer);
         throw std::bad_alloc();

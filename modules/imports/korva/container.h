@@ -9,8 +9,11 @@
 // else, so neither a name nor a file's content can lead to a URL, a playlist or a pattern.
 class Container {
 public:
+    // Reading on fills a large buffer at a time; looks here and there, as at the heads of a
+    // fragmented file's fragments, waste less of a small one.
+    enum class Reads { onward, glances };
     // Throws MediaError for what is not such a file, or not media.
-    explicit Container(const std::string& path);
+    explicit Container(const std::string& path, Reads reads = Reads::onward);
 
     const AVFormatContext& format() const { return *context; }
     // True when the streams are known from the file's header, without a look at their data.
@@ -48,7 +51,7 @@ private:
         void operator()(AVIOContext* input) const;
     };
 
-    void openInput();
+    void openInput(int bufferSize);
     void openFormat(const std::string& alias);
     bool headerSuffices() const;
     void skipTornFrame();

@@ -205,7 +205,7 @@ uint32_t lengthMsOf(TimeSpan span)
 
 MediaFacts MediaFacts::read(const std::string& path)
 {
-    Container container(path);
+    Container container(path, Container::Reads::glances);
     const Survey found = survey(container);
     if (!found.video && !found.sound)
         throw MediaError("neither pictures nor sound");

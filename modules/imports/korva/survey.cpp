@@ -283,7 +283,8 @@ std::optional<bool> readCountedTail(Container& container, Watcher& video, Watche
 bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
               bool declared)
 {
-    if (container.timesCounted() && container.canSeek()) {
+    // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
+    if (container.timesCounted() && !container.isFormat("ogg") && container.canSeek()) {
         const Watcher& main = video.stream() ? video : sound;
         if (const std::optional<bool> ended =
                 readCountedTail(container, video, sound, main, declared))
