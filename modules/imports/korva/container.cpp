@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <sys/stat.h>
 
@@ -103,7 +104,12 @@ Container::Container(const std::string& path, Reads reads)
         throw MediaError("not a readable regular file");
     openInput(reads == Reads::onward ? inputBufferSize : glancingBufferSize);
     openFormat(aliasFor(path));
-    mendTrackClocks();
+    if (hasSpoiledClock()) {
+        // The edit lists then leave out all but the first packets.
+        avio_seek(input.get(), 0, SEEK_SET);
+        openFormat(aliasFor(path), true);
+        mendTrackClocks();
+    }
     headerSufficed = headerSuffices();
     if (!headerSufficed)
         checked(avformat_find_stream_info(context.get(), nullptr));
@@ -119,8 +125,9 @@ void Container::openInput(int bufferSize)
     }
 }
 
-void Container::openFormat(const std::string& alias)
+void Container::openFormat(const std::string& alias, bool withoutEditLists)
 {
+    context.reset();
     const AVInputFormat* found = nullptr;
     const int score =
         checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
@@ -137,7 +144,12 @@ void Container::openFormat(const std::string& alias)
     opened->pb = input.get();
     opened->io_open = refuseOtherFile;
     opened->protocol_whitelist = av_strdup("none");
-    checked(avformat_open_input(&opened, alias.c_str(), found, nullptr));
+    AVDictionary* options = nullptr;
+    if (withoutEditLists)
+        av_dict_set(&options, "ignore_editlist", "1", 0);
+    const int result = avformat_open_input(&opened, alias.c_str(), found, &options);
+    av_dict_free(&options);
+    checked(result);
     context.reset(opened);
 }
 
@@ -192,27 +204,53 @@ bool Container::declaresLength(const AVStream& stream) const
 // seconds of packets over days. The film's own length, in a box of its own, tells what the track
 // covers: its clock becomes the one that makes its packets as long as the film, or where no clock
 // can, its packets are spread evenly over its length.
+namespace {
+
+double filmSeconds(const AVFormatContext& context)
+{
+    return static_cast<double>(context.duration) / AV_TIME_BASE;
+}
+
+// How many ticks of its clock the track's packets cover, where that is far more than the film.
+std::optional<double> spoiledTicks(const AVStream& stream, double film)
+{
+    const int packets = avformat_index_get_entries_count(&stream);
+    if (film <= 0 || packets < 2 || stream.duration == unknownLength)
+        return std::nullopt;
+    auto& indexed = const_cast<AVStream&>(stream);
+    const int64_t first = avformat_index_get_entry(&indexed, 0)->timestamp;
+    const int64_t last = avformat_index_get_entry(&indexed, packets - 1)->timestamp;
+    // The last packet lasts as long as the others on average.
+    const double ticks = static_cast<double>(last - first) * packets / (packets - 1);
+    if (ticks <= 0 || ticks * av_q2d(stream.time_base) <= spoiledClockFactor * film)
+        return std::nullopt;
+    return ticks;
+}
+
+} // namespace
+
+bool Container::hasSpoiledClock() const
+{
+    return isFormat("mov") &&
+           std::ranges::any_of(std::span(context->streams, context->nb_streams),
+                               [&](const AVStream* stream) {
+                                   return spoiledTicks(*stream, filmSeconds(*context)).has_value();
+                               });
+}
+
 void Container::mendTrackClocks()
 {
-    if (!isFormat("mov") || context->duration <= 0)
-        return;
-    const double film = static_cast<double>(context->duration) / AV_TIME_BASE;
+    const double film = filmSeconds(*context);
     for (AVStream* stream : std::span(context->streams, context->nb_streams)) {
+        const std::optional<double> ticks = spoiledTicks(*stream, film);
+        if (!ticks)
+            continue;
         const int packets = avformat_index_get_entries_count(stream);
-        if (packets < 2 || stream->duration == unknownLength)
-            continue;
-        const int64_t first = avformat_index_get_entry(stream, 0)->timestamp;
-        const int64_t last = avformat_index_get_entry(stream, packets - 1)->timestamp;
-        // The last packet lasts as long as the others on average.
-        const double ticks = static_cast<double>(last - first) * packets / (packets - 1);
-        const double seconds = ticks * av_q2d(stream->time_base);
-        if (ticks <= 0 || seconds <= spoiledClockFactor * film)
-            continue;
         // A lost time scale: FFmpeg counts a tick a second.
-        const AVRational tick = av_d2q(film / ticks, INT_MAX);
-        if (tick.num > 0 && std::abs(av_q2d(tick) * ticks - film) < longestLastPacket) {
+        const AVRational tick = av_d2q(film / *ticks, INT_MAX);
+        if (tick.num > 0 && std::abs(av_q2d(tick) * *ticks - film) < longestLastPacket) {
             stream->time_base = tick;
-            stream->duration = static_cast<int64_t>(ticks);
+            stream->duration = static_cast<int64_t>(*ticks);
             if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
                 stream->avg_frame_rate = stream->r_frame_rate = av_d2q(packets / film, INT_MAX);
             continue;
@@ -220,6 +258,7 @@ void Container::mendTrackClocks()
         // Where the track's own length is the film's, only the spacing of its samples is spoiled.
         if (stream->duration > 0 &&
             std::abs(secondsOf(stream->duration, *stream) - film) <= longestLastPacket) {
+            const int64_t first = avformat_index_get_entry(stream, 0)->timestamp;
             // FFmpeg hands out its index as constant, but it is its own array of the packets.
             for (int packet = 0; packet < packets; ++packet)
                 const_cast<AVIndexEntry*>(avformat_index_get_entry(stream, packet))->timestamp =

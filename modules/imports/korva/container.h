@@ -52,7 +52,8 @@ private:
     };
 
     void openInput(int bufferSize);
-    void openFormat(const std::string& alias);
+    void openFormat(const std::string& alias, bool withoutEditLists = false);
+    bool hasSpoiledClock() const;
     bool headerSuffices() const;
     void skipTornFrame();
     void mendTrackClocks();

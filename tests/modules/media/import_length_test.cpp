@@ -229,9 +229,12 @@ struct Damage {
     const char* file;
     std::string making;
     void (*spoil)(Bytes&);
+    // Whether its pictures show their number.
+    bool numbered = false;
 };
 
 const std::string film4s = "-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine -t 4 ";
+const std::string numbered4s = numberedFrames("25", 4) + "-f lavfi -i sine -t 4 ";
 
 const Damage damages[] = {
     {"middle-granule.ogg", "-f lavfi -i sine -t 4 -c:a libvorbis",
@@ -239,10 +242,10 @@ const Damage damages[] = {
          const std::vector<std::size_t> pages = allOf(bytes, "OggS");
          setGranule(bytes, pages[pages.size() / 2], 0x7FFF'FFFF'FFFF);
      }},
-    {"timescale.mp4", film4s + "-c:v libx264 -c:a aac",
-     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mdhd") + 16, 0, 4); }},
-    {"stts.mp4", film4s + "-c:v libx264 -c:a aac",
-     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "stts") + 16, 0x7FFF'FFFF, 4); }},
+    {"timescale.mp4", numbered4s + "-c:v libx264 -g 25 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mdhd") + 16, 0, 4); }, true},
+    {"stts.mp4", numbered4s + "-c:v libx264 -g 25 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "stts") + 16, 0x7FFF'FFFF, 4); }, true},
     {"tfdt.mp4", film4s + "-c:v libx264 -g 25 -c:a aac -movflags frag_keyframe+empty_moov",
      [](Bytes& bytes) {
          const std::vector<std::size_t> boxes = allOf(bytes, "tfdt");
@@ -324,6 +327,10 @@ TEST(ImportLength, OneDamagedFieldOrTimeLeavesTheLengthAndSizeOfWhatTheFileHolds
         if (clip.info.hasVideo) {
             EXPECT_EQ(std::to_string(clip.info.width) + " x " + std::to_string(clip.info.height),
                       decodedSize(damage.file));
+        }
+        // And each picture at its time: here the 51st of 25 a second.
+        if (damage.numbered) {
+            EXPECT_EQ(clip.numberAt(2010), 50);
         }
     }
 }
