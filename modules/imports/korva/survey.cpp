@@ -18,6 +18,10 @@ constexpr double longestStepBack = 1;
 constexpr double stepsBackAllowed = 20;
 constexpr double longestDurationFactor = 10;
 constexpr size_t durationsNoted = 64;
+// By as many packets a length that packets give may differ from the packets that were read:
+// padding.
+constexpr double lastPacketsSlack = 2;
+constexpr double oneTick = 0.001;
 
 double durationOf(const AVPacket& packet, const AVStream& stream)
 {
@@ -85,9 +89,12 @@ public:
             return std::nullopt;
         const double declaredEnd =
             found.span.start + secondsOf(found.stream->duration, *found.stream);
-        const bool borneOut =
-            !readToTheEnd || (std::abs(found.span.end - declaredEnd) <= headerSlack &&
-                              !container.listsPacketsBeyondEnd(*found.stream));
+        // In Ogg that length is the time of the last page, which is a packet's time like others.
+        const double slack = container.isFormat("ogg")
+                                 ? std::max(lastPacketsSlack * medianOf(durations), oneTick)
+                                 : headerSlack;
+        const bool borneOut = !readToTheEnd || (std::abs(found.span.end - declaredEnd) <= slack &&
+                                                !container.listsPacketsBeyondEnd(*found.stream));
         if (useDeclaredLength && borneOut)
             found.span.end = declaredEnd;
         return std::move(found);

@@ -186,10 +186,24 @@ void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int coun
         bytes.at(at + byte) = static_cast<std::uint8_t>(value);
 }
 
-// An Ogg page's granule position follows the capture pattern, the version and the type.
+// An Ogg page's granule position follows the capture pattern, the version and the type. FFmpeg
+// passes over a page whose check sum is wrong.
 void setGranule(Bytes& bytes, std::size_t page, std::uint64_t granule)
 {
     putLittleEndian(bytes, page + 6, granule, 8);
+    constexpr std::size_t checkSum = 22;
+    const int segments = bytes.at(page + 26);
+    std::size_t size = 27 + segments;
+    for (int segment = 0; segment < segments; ++segment)
+        size += bytes.at(page + 27 + segment);
+    putLittleEndian(bytes, page + checkSum, 0, 4);
+    std::uint32_t sum = 0;
+    for (std::size_t at = page; at < page + size; ++at) {
+        sum ^= std::uint32_t{bytes[at]} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            sum = sum & 0x8000'0000 ? sum << 1 ^ 0x04C1'1DB7 : sum << 1;
+    }
+    putLittleEndian(bytes, page + checkSum, sum, 4);
 }
 
 // The packets that start in a transport stream's packets, as places of their header.
@@ -237,6 +251,8 @@ const std::string film4s = "-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine
 const std::string numbered4s = numberedFrames("25", 4) + "-f lavfi -i sine -t 4 ";
 
 const Damage damages[] = {
+    {"last-granule.ogg", "-f lavfi -i sine -t 4 -c:a libvorbis",
+     [](Bytes& bytes) { setGranule(bytes, allOf(bytes, "OggS").back(), 0); }},
     {"middle-granule.ogg", "-f lavfi -i sine -t 4 -c:a libvorbis",
      [](Bytes& bytes) {
          const std::vector<std::size_t> pages = allOf(bytes, "OggS");
