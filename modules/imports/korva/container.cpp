@@ -6,18 +6,29 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <sys/stat.h>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 namespace {
 
 constexpr int inputBufferSize = 64 * 1024;
+// Enough for the head of a fragment, which is all a look at a fragmented file reads of most.
+constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
 constexpr double largestTicks = 1e18;
 // What an MP4 or QuickTime header writes where the length is not known yet.
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
 constexpr double longestLastPacket = 2;
+// No camera makes a picture narrower than this; a header that says so is damaged.
+constexpr int mostStretchedShape = 16;
+// By as much a track's packets may outlast the film before its clock is taken to be spoiled.
+constexpr double spoiledClockFactor = 100;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -84,40 +95,48 @@ void Container::ReleaseInput::operator()(AVIOContext* input) const
 }
 
 // Without O_NONBLOCK, opening a named pipe would wait for a writer.
-Container::Container(const std::string& path)
+Container::Container(const std::string& path, Reads reads)
     : file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
 {
     silenceFfmpeg();
     struct stat status {};
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw MediaError("not a readable regular file");
-    openInput();
+    openInput(reads == Reads::onward ? inputBufferSize : glancingBufferSize);
     openFormat(aliasFor(path));
+    if (hasSpoiledClock()) {
+        // The edit lists then leave out all but the first packets.
+        avio_seek(input.get(), 0, SEEK_SET);
+        openFormat(aliasFor(path), true);
+        mendTrackClocks();
+    }
     headerSufficed = headerSuffices();
     if (!headerSufficed)
         checked(avformat_find_stream_info(context.get(), nullptr));
 }
 
-void Container::openInput()
+void Container::openInput(int bufferSize)
 {
-    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(inputBufferSize)));
-    input.reset(
-        avio_alloc_context(buffer, inputBufferSize, 0, &file, readBytes, nullptr, seekBytes));
+    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));
+    input.reset(avio_alloc_context(buffer, bufferSize, 0, &file, readBytes, nullptr, seekBytes));
     if (!input) {
         av_free(buffer);
         throw std::bad_alloc();
     }
 }
 
-void Container::openFormat(const std::string& alias)
+void Container::openFormat(const std::string& alias, bool withoutEditLists)
 {
+    context.reset();
     const AVInputFormat* found = nullptr;
     const int score =
         checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
     // FFmpeg itself calls a match this weak a likely mistake, as many files hold such bytes, but
-    // some bare streams never look more alike. Their names tell them apart.
+    // some bare streams never look more alike. Their names tell them apart. A short MPEG program
+    // stream has few packs to show, but its start codes are no bytes of text.
     const bool named = found->extensions && av_match_ext(alias.c_str(), found->extensions);
-    if ((score <= AVPROBE_SCORE_RETRY && !named) ||
+    const bool fewPacks = std::string_view(found->name) == "mpeg";
+    if ((score <= AVPROBE_SCORE_RETRY && !named && !fewPacks) ||
         std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
 
@@ -125,7 +144,12 @@ void Container::openFormat(const std::string& alias)
     opened->pb = input.get();
     opened->io_open = refuseOtherFile;
     opened->protocol_whitelist = av_strdup("none");
-    checked(avformat_open_input(&opened, alias.c_str(), found, nullptr));
+    AVDictionary* options = nullptr;
+    if (withoutEditLists)
+        av_dict_set(&options, "ignore_editlist", "1", 0);
+    const int result = avformat_open_input(&opened, alias.c_str(), found, &options);
+    av_dict_free(&options);
+    checked(result);
     context.reset(opened);
 }
 
@@ -142,9 +166,17 @@ bool Container::headerSuffices() const
         return stream->start_time != AV_NOPTS_VALUE && declaresLength(*stream) &&
                stream->nb_frames > 1;
     };
+    // The frames have the last word on their size, and decoding one tells it.
+    const auto isSized = [](const AVStream* stream) {
+        const int width = stream->codecpar->width;
+        const int height = stream->codecpar->height;
+        return av_image_check_size(width, height, 0, nullptr) >= 0 &&
+               std::max(width, height) <= mostStretchedShape * std::min(width, height);
+    };
     const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
     const AVStream* sound = stream(AVMEDIA_TYPE_AUDIO);
-    return isFormat("mov") && video && isTimed(video) && (!sound || declaresLength(*sound));
+    return isFormat("mov") && video && isTimed(video) && isSized(video) &&
+           (!sound || declaresLength(*sound));
 }
 
 // A recorder that writes its film in fragments cannot know the length when it writes the header,
@@ -166,6 +198,83 @@ bool Container::declaresLength(const AVStream& stream) const
         avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
     const double lastPacket = secondsOf(last->timestamp, stream);
     return end > lastPacket && end - lastPacket <= longestLastPacket;
+}
+
+// One damaged field of an MP4 track, its time scale or the spacing of its samples, can spread its
+// seconds of packets over days. The film's own length, in a box of its own, tells what the track
+// covers: its clock becomes the one that makes its packets as long as the film, or where no clock
+// can, its packets are spread evenly over its length.
+namespace {
+
+double filmSeconds(const AVFormatContext& context)
+{
+    return static_cast<double>(context.duration) / AV_TIME_BASE;
+}
+
+// How many ticks of its clock the track's packets cover, where that is far more than the film.
+std::optional<double> spoiledTicks(const AVStream& stream, double film)
+{
+    const int packets = avformat_index_get_entries_count(&stream);
+    if (film <= 0 || packets < 2 || stream.duration == unknownLength)
+        return std::nullopt;
+    auto& indexed = const_cast<AVStream&>(stream);
+    const int64_t first = avformat_index_get_entry(&indexed, 0)->timestamp;
+    const int64_t last = avformat_index_get_entry(&indexed, packets - 1)->timestamp;
+    // The last packet lasts as long as the others on average.
+    const double ticks = static_cast<double>(last - first) * packets / (packets - 1);
+    if (ticks <= 0 || ticks * av_q2d(stream.time_base) <= spoiledClockFactor * film)
+        return std::nullopt;
+    return ticks;
+}
+
+} // namespace
+
+bool Container::hasSpoiledClock() const
+{
+    return isFormat("mov") &&
+           std::ranges::any_of(std::span(context->streams, context->nb_streams),
+                               [&](const AVStream* stream) {
+                                   return spoiledTicks(*stream, filmSeconds(*context)).has_value();
+                               });
+}
+
+void Container::mendTrackClocks()
+{
+    const double film = filmSeconds(*context);
+    for (AVStream* stream : std::span(context->streams, context->nb_streams)) {
+        const std::optional<double> ticks = spoiledTicks(*stream, film);
+        if (!ticks)
+            continue;
+        const int packets = avformat_index_get_entries_count(stream);
+        // A lost time scale: FFmpeg counts a tick a second.
+        const AVRational tick = av_d2q(film / *ticks, INT_MAX);
+        if (tick.num > 0 && std::abs(av_q2d(tick) * *ticks - film) < longestLastPacket) {
+            stream->time_base = tick;
+            stream->duration = static_cast<int64_t>(*ticks);
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                stream->avg_frame_rate = stream->r_frame_rate = av_d2q(packets / film, INT_MAX);
+            continue;
+        }
+        // Where the track's own length is the film's, only the spacing of its samples is spoiled.
+        if (stream->duration > 0 &&
+            std::abs(secondsOf(stream->duration, *stream) - film) <= longestLastPacket) {
+            const int64_t first = avformat_index_get_entry(stream, 0)->timestamp;
+            // FFmpeg hands out its index as constant, but it is its own array of the packets.
+            for (int packet = 0; packet < packets; ++packet)
+                const_cast<AVIndexEntry*>(avformat_index_get_entry(stream, packet))->timestamp =
+                    first + stream->duration * packet / packets;
+        }
+    }
+}
+
+bool Container::listsPacketsBeyondEnd(const AVStream& stream) const
+{
+    const int packets = avformat_index_get_entries_count(&stream);
+    if (packets == 0)
+        return false;
+    const AVIndexEntry* last =
+        avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
+    return last->pos + last->size > size();
 }
 
 bool Container::holdsOnePicture() const
@@ -222,6 +331,19 @@ bool Container::seek(const AVStream& wanted, double seconds)
     if (std::string_view(context->iformat->name) == "mpeg")
         skipTornFrame();
     return true;
+}
+
+// Where a format has no seek of its own, FFmpeg reads all packets up to the time. Told to be fast,
+// the formats whose packets come at a steady rate compute the place from their header.
+bool Container::seekComputed(const AVStream& stream, double seconds)
+{
+    if (!context->iformat->read_seek)
+        return false;
+    context->flags |= AVFMT_FLAG_FAST_SEEK;
+    const bool sought = av_seek_frame(context.get(), stream.index, ticksOf(seconds, stream),
+                                      AVSEEK_FLAG_BACKWARD) >= 0;
+    context->flags &= ~AVFMT_FLAG_FAST_SEEK;
+    return sought;
 }
 
 // In an MPEG program stream a seek lands inside a frame, whose remainder takes the time of the one

@@ -9,8 +9,11 @@
 // else, so neither a name nor a file's content can lead to a URL, a playlist or a pattern.
 class Container {
 public:
+    // Reading on fills a large buffer at a time; looks here and there, as at the heads of a
+    // fragmented file's fragments, waste less of a small one.
+    enum class Reads { onward, glances };
     // Throws MediaError for what is not such a file, or not media.
-    explicit Container(const std::string& path);
+    explicit Container(const std::string& path, Reads reads = Reads::onward);
 
     const AVFormatContext& format() const { return *context; }
     // True when the streams are known from the file's header, without a look at their data.
@@ -18,6 +21,10 @@ public:
     // True when the header gives the stream a length that its packets may be taken to bear out.
     bool declaresLength(const AVStream& stream) const;
     bool holdsOnePicture() const;
+    // True when the index that the header gives ends with packets that the file, cut short, lacks.
+    bool listsPacketsBeyondEnd(const AVStream& stream) const;
+    // Whether FFmpeg's name of the format begins so.
+    bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.
     bool timesCounted() const { return context->iformat->flags & AVFMT_GENERIC_INDEX; }
 
@@ -33,6 +40,9 @@ public:
     bool canSeek() const;
     // Goes near that time, as a rule before it. Only the packets tell where it really landed.
     bool seek(const AVStream& stream, double seconds);
+    // A seek to that time that the format computes from its header, without reading packets.
+    bool seekComputed(const AVStream& stream, double seconds);
+    int64_t size() const { return avio_size(context->pb); }
     // True when the file's index shows that a seek to `to` would start no later than `from`.
     bool lacksKeyFrameBetween(AVStream& stream, double from, double to) const;
 
@@ -41,11 +51,12 @@ private:
         void operator()(AVIOContext* input) const;
     };
 
-    void openInput();
-    void openFormat(const std::string& alias);
-    bool isFormat(std::string_view name) const;
+    void openInput(int bufferSize);
+    void openFormat(const std::string& alias, bool withoutEditLists = false);
+    bool hasSpoiledClock() const;
     bool headerSuffices() const;
     void skipTornFrame();
+    void mendTrackClocks();
 
     FileHandle file;
     std::unique_ptr<AVIOContext, ReleaseInput> input;

@@ -79,6 +79,33 @@ double decoderLag(const StreamSurvey& found)
     return found.frames.front().time - found.span.start;
 }
 
+// A damaged header may give any size, the decoded frames have the right one. A glimpse of MJPEG
+// decodes a smaller picture.
+PictureSize storedSize(const AVStream& stream, const AVFrame* frame)
+{
+    if (frame && frame->width > 0 && frame->height > 0 &&
+        stream.codecpar->codec_id != AV_CODEC_ID_MJPEG)
+        return {frame->width, frame->height};
+    return {stream.codecpar->width, stream.codecpar->height};
+}
+
+// Of the rates that the stream gives, the one that its packets bear out. A container's guess can
+// be far off, such as the rate of its clock's ticks.
+double shownRate(const AVStream& stream, double packetRate)
+{
+    constexpr double agreement = 0.1;
+    if (packetRate <= 0)
+        return frameRateOf(stream);
+    double best = packetRate;
+    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
+        const double candidate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+        if (std::abs(candidate - packetRate) <= agreement * packetRate &&
+            (best == packetRate || std::abs(candidate - packetRate) < std::abs(best - packetRate)))
+            best = candidate;
+    }
+    return best;
+}
+
 VideoFacts videoFacts(const StreamSurvey& found, bool still)
 {
     const AVStream& stream = *found.stream;
@@ -90,11 +117,12 @@ VideoFacts videoFacts(const StreamSurvey& found, bool still)
     VideoFacts facts;
     facts.span = {start, start + inWholeFrames(end - start, frameRate)};
     facts.rounding = roundingOf(stream);
-    facts.shownSize =
-        Geometry::of(stream, frame).shownSize({stream.codecpar->width, stream.codecpar->height});
+    facts.shownSize = Geometry::of(stream, frame).shownSize(storedSize(stream, frame));
     facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
     facts.still = still;
-    facts.description = codecName(stream) + (still ? "" : ", " + rateText(frameRate) + " fps");
+    facts.description =
+        codecName(stream) +
+        (still ? "" : ", " + rateText(shownRate(stream, found.packetRate)) + " fps");
     return facts;
 }
 
@@ -177,7 +205,7 @@ uint32_t lengthMsOf(TimeSpan span)
 
 MediaFacts MediaFacts::read(const std::string& path)
 {
-    Container container(path);
+    Container container(path, Container::Reads::glances);
     const Survey found = survey(container);
     if (!found.video && !found.sound)
         throw MediaError("neither pictures nor sound");

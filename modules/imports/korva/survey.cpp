@@ -8,8 +8,20 @@ constexpr int mostOpeningPackets = 5000;
 // Enough to tell how the container stamps them.
 constexpr size_t soundBlocksWanted = 4;
 constexpr double tailSeconds = 2;
+constexpr int mostTailPackets = 4000;
 // By as much the length that a header gives may differ from that of the packets: a codec's padding.
 constexpr double headerSlack = 1;
+// A packet whose time lies this far beyond those before it, or this far back, has a damaged time:
+// it goes on from the packets before it. So does one that lasts many times as long as they do.
+constexpr double longestGap = 10;
+constexpr double longestStepBack = 1;
+constexpr double stepsBackAllowed = 20;
+constexpr double longestDurationFactor = 10;
+constexpr size_t durationsNoted = 64;
+// By as many packets a length that packets give may differ from the packets that were read:
+// padding.
+constexpr double lastPacketsSlack = 2;
+constexpr double oneTick = 0.001;
 
 double durationOf(const AVPacket& packet, const AVStream& stream)
 {
@@ -35,8 +47,21 @@ public:
         found.span.end = found.span.start;
     }
 
+    const AVStream* stream() const { return found.stream; }
+    double start() const { return found.span.start; }
+    // Of the first packet, in bytes; -1 where not known.
+    int64_t firstPosition() const { return firstPlace; }
     bool wantsFrames() const { return decoder != nullptr; }
     int packets() const { return packetCount; }
+    int timedTailPackets() const { return tailPackets; }
+
+    // The packets from now on come after a seek, and count from the first one with a time.
+    void startTail()
+    {
+        inTail = true;
+        anchored = false;
+        tailPackets = 0;
+    }
     bool declaresLength() const { return !found.stream || container.declaresLength(*found.stream); }
 
     void watch(const AVPacket& packet)
@@ -44,6 +69,8 @@ public:
         if (!found.stream || packet.stream_index != found.stream->index)
             return;
         ++packetCount;
+        if (firstPlace < 0 && !inTail)
+            firstPlace = packet.pos;
         noteEnd(packet);
         decode(&packet);
     }
@@ -62,8 +89,12 @@ public:
             return std::nullopt;
         const double declaredEnd =
             found.span.start + secondsOf(found.stream->duration, *found.stream);
-        const bool borneOut =
-            !readToTheEnd || std::abs(found.span.end - declaredEnd) <= headerSlack;
+        // In Ogg that length is the time of the last page, which is a packet's time like others.
+        const double slack = container.isFormat("ogg")
+                                 ? std::max(lastPacketsSlack * medianOf(durations), oneTick)
+                                 : headerSlack;
+        const bool borneOut = !readToTheEnd || (std::abs(found.span.end - declaredEnd) <= slack &&
+                                                !container.listsPacketsBeyondEnd(*found.stream));
         if (useDeclaredLength && borneOut)
             found.span.end = declaredEnd;
         return std::move(found);
@@ -75,14 +106,55 @@ private:
         const AVStream& stream = *found.stream;
         const bool hasPts = packet.pts != AV_NOPTS_VALUE;
         const bool hasDts = packet.dts != AV_NOPTS_VALUE;
+        if (inTail && !anchored && !hasPts && !hasDts)
+            return;
+        tailPackets += inTail;
         if (packetCount == 1 && hasPts && hasDts)
             showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
+        if (!inTail && hasDts)
+            noteDecodingTime(secondsOf(packet.dts, stream));
         double time = hasPts || hasDts ? -forEver : found.span.end;
         if (hasPts)
             time = secondsOf(packet.pts, stream);
         if (hasDts)
             time = std::max(time, secondsOf(packet.dts, stream) + showingDelay);
-        found.span.end = std::max(found.span.end, time + durationOf(packet, stream));
+
+        double duration = durationOf(packet, stream);
+        if (durations.size() < durationsNoted && duration > 0)
+            durations.push_back(duration);
+        if (anchored && time > lastTime && spacings.size() < durationsNoted)
+            spacings.push_back(time - lastTime);
+        // A packet's duration may be spoiled alone, or with those of all others.
+        for (const double usual : {medianOf(durations), medianOf(spacings)}) {
+            if (usual > 0 && duration > longestDurationFactor * usual && duration > headerSlack)
+                duration = usual;
+        }
+        const double usual = medianOf(durations);
+        const double stepBack = std::max(longestStepBack, stepsBackAllowed * usual);
+        if (anchored && (time > found.span.end + longestGap || time < lastTime - stepBack))
+            time = found.span.end;
+        anchored = true;
+        lastTime = time;
+        found.span.end = std::max(found.span.end, time + duration);
+    }
+
+    void noteDecodingTime(double time)
+    {
+        // The first step often differs: a lead-in, or the delay of a reordering codec.
+        if (decodingTimes++ > 1 && time > lastDecodingTime && decodingSteps.size() < durationsNoted)
+            decodingSteps.push_back(time - lastDecodingTime);
+        lastDecodingTime = time;
+        const double step = medianOf(decodingSteps);
+        found.packetRate = step > 0 ? 1 / step : 0;
+    }
+
+    static double medianOf(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        const auto middle = values.begin() + (values.size() - 1) / 2;
+        std::ranges::nth_element(values, middle);
+        return *middle;
     }
 
     void decode(const AVPacket* packet)
@@ -102,6 +174,16 @@ private:
     std::unique_ptr<Decoder> decoder;
     StreamSurvey found;
     int packetCount = 0;
+    int tailPackets = 0;
+    int64_t firstPlace = -1;
+    bool inTail = false;
+    bool anchored = false;
+    double lastTime = 0;
+    std::vector<double> durations;
+    std::vector<double> spacings;
+    int decodingTimes = 0;
+    double lastDecodingTime = 0;
+    std::vector<double> decodingSteps;
     // From decoding to showing, for streams in which only some packets tell both times.
     double showingDelay = 0;
 };
@@ -132,16 +214,94 @@ bool skipToTail(Container& container, const AVStream& stream)
     return container.seek(stream, start + length - tailSeconds);
 }
 
-void readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream)
+void readAll(Container& container, Watcher& video, Watcher& sound)
 {
-    const auto readAll = [&] { readWhile(container, video, sound, [](int) { return true; }); };
+    readWhile(container, video, sound, [](int) { return true; });
+}
+
+// True when it reached the end of the file.
+bool readTailPackets(Container& container, Watcher& video, Watcher& sound)
+{
+    return !readWhile(container, video, sound, [](int count) { return count < mostTailPackets; });
+}
+
+void startTail(Watcher& video, Watcher& sound)
+{
+    video.startTail();
+    sound.startTail();
+}
+
+void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream)
+{
     const int before = video.packets() + sound.packets();
     const bool sought = skipToTail(container, stream);
-    readAll();
+    if (sought)
+        startTail(video, sound);
+    readAll(container, video, sound);
     // A header that promises more than the file holds sends the seek past its end.
     const double start = static_cast<double>(container.format().start_time) / AV_TIME_BASE;
-    if (sought && video.packets() + sound.packets() == before && container.seek(stream, start))
-        readAll();
+    if (sought && video.packets() + sound.packets() == before && container.seek(stream, start)) {
+        startTail(video, sound);
+        readAll(container, video, sound);
+    }
+}
+
+// The tracks of an MP4 file lie in runs of their own, between which reading them together would
+// jump back and forth, each time filling the buffer anew. One at a time, each is read to its own
+// end, wherever the other ends in a file cut short.
+void readTracksToTheEnd(Container& container, Watcher& video, Watcher& sound)
+{
+    for (Watcher* watcher : {&video, &sound}) {
+        if (!watcher->stream())
+            continue;
+        container.readOnly(*watcher->stream());
+        Watcher& other = watcher == &video ? sound : video;
+        readTailAnyhow(container, *watcher, other, *watcher->stream());
+    }
+}
+
+// In formats whose packets carry no times, such as WAV, AIFF or MP3, the bytes tell how far the
+// sound goes at the stream's rate. Where that bears a header's length out, nothing more is read;
+// otherwise the tail is, from a place that the format computes. Nothing where no such place is
+// known; otherwise true when the packets were read to the end.
+std::optional<bool> readCountedTail(Container& container, Watcher& video, Watcher& sound,
+                                    const Watcher& watcher, bool declared)
+{
+    const AVStream& stream = *watcher.stream();
+    const int64_t bitRate = stream.codecpar->bit_rate;
+    const int64_t size = container.size();
+    if (bitRate <= 0 || watcher.firstPosition() < 0 || size <= watcher.firstPosition() ||
+        stream.duration <= 0)
+        return std::nullopt;
+    const double start = watcher.start();
+    const double declaredEnd = start + secondsOf(stream.duration, stream);
+    const double estimatedEnd = start + static_cast<double>(size - watcher.firstPosition()) * 8 /
+                                            static_cast<double>(bitRate);
+    if (declared && std::abs(estimatedEnd - declaredEnd) <= headerSlack)
+        return false;
+    startTail(video, sound);
+    if (!container.seekComputed(stream, std::max(start, estimatedEnd - tailSeconds)))
+        return declared ? std::optional(false) : std::nullopt;
+    return readTailPackets(container, video, sound) && watcher.timedTailPackets() > 0;
+}
+
+// A look at the last packets, which overrule the header where they are far off. True when they
+// were read to the end of the file.
+bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
+              bool declared)
+{
+    // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
+    if (container.timesCounted() && !container.isFormat("ogg") && container.canSeek()) {
+        const Watcher& main = video.stream() ? video : sound;
+        if (const std::optional<bool> ended =
+                readCountedTail(container, video, sound, main, declared))
+            return *ended;
+    }
+    if (container.isFormat("mov") && container.canSeek())
+        readTracksToTheEnd(container, video, sound);
+    else
+        readTailAnyhow(container, video, sound, stream);
+    return true;
 }
 
 } // namespace
@@ -170,8 +330,10 @@ Survey survey(Container& container)
                           (!estimated && video.declaresLength() && sound.declaresLength());
     const bool onePicture = container.holdsOnePicture() || (decodesVideo && video.packets() == 1);
     // Only the tables of an MP4 file list all its packets, and so bear its header out.
-    const bool readsTail = goesOn && !container.holdsOnePicture() && !container.describedByHeader();
-    if (readsTail)
-        readTail(container, video, sound, videoStream ? *videoStream : *soundStream);
-    return {video.result(declared, readsTail), sound.result(declared, readsTail), onePicture};
+    const bool looksAtTail =
+        goesOn && !container.holdsOnePicture() && !container.describedByHeader();
+    const bool readToTheEnd =
+        looksAtTail &&
+        readTail(container, video, sound, videoStream ? *videoStream : *soundStream, declared);
+    return {video.result(declared, readToTheEnd), sound.result(declared, readToTheEnd), onePicture};
 }

@@ -10,6 +10,8 @@ struct StreamSurvey {
     std::vector<TimedFrame> frames;
     // Of the packets. It ends too soon for a stream that stops well before the file does.
     TimeSpan span;
+    // By the usual step between the first packets' times of decoding; 0 where not known.
+    double packetRate = 0;
 };
 
 // What a look at the beginning and the end of a file shows. Streams that do not decode are absent.

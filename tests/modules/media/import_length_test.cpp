@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -86,6 +89,18 @@ TEST(ImportLength, OfAFragmentedFilmWithoutOneIsThatOfItsPackets)
     writeLengths("recorded.m4a", unknown);
     Clip song("recorded.m4a");
     EXPECT_EQ(song.info.lengthMs, msOf(decodeSamples("recorded.m4a").size() / 44100.0));
+
+    // Cut short, and so without the index at its end, inside the last fragment's pictures.
+    ffmpeg("-f lavfi -i testsrc2=s=320x240:r=30 " + clicks(44100, 10) +
+           "-t 10 -c:v libx264 -g 30 -c:a aac -movflags frag_keyframe+empty_moov whole.mp4");
+    const Bytes whole = readFile("whole.mp4").value();
+    writeTestFile("cut.mp4", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+    const Bytes counted = runCommand("ffprobe -v error -count_frames -select_streams v "
+                                     "-show_entries stream=nb_read_frames -of csv=p=0 cut.mp4");
+    const int kept = std::stoi(std::string(counted.begin(), counted.end()));
+    Clip cut("cut.mp4");
+    ASSERT_TRUE(cut.opened);
+    EXPECT_NEAR(cut.info.lengthMs, kept * 1000 / 30.0, 40);
 }
 
 namespace {
@@ -128,5 +143,269 @@ TEST(ImportLength, OfSoundIsWhatTheFileHoldsWhateverItsHeaderSays)
         Clip clip(file);
         ASSERT_TRUE(clip.opened) << file;
         EXPECT_NEAR(clip.info.lengthMs, decodeSamples(file).size() / 44.1, 1) << file;
+    }
+}
+
+namespace {
+
+bool sameByte(std::uint8_t byte, char letter)
+{
+    return byte == static_cast<std::uint8_t>(letter);
+}
+
+// Where the name of a box, a page or an element first or last stands in the file.
+std::size_t firstOf(const Bytes& bytes, std::string_view name, std::size_t from = 0)
+{
+    const auto found =
+        std::search(bytes.begin() + from, bytes.end(), name.begin(), name.end(), sameByte);
+    if (found == bytes.end())
+        throw std::runtime_error(std::string(name) + " not found");
+    return found - bytes.begin();
+}
+
+// All places of a name, in order.
+std::vector<std::size_t> allOf(const Bytes& bytes, std::string_view name)
+{
+    std::vector<std::size_t> places;
+    for (auto at = bytes.begin();
+         (at = std::search(at, bytes.end(), name.begin(), name.end(), sameByte)) != bytes.end();
+         ++at)
+        places.push_back(at - bytes.begin());
+    return places;
+}
+
+void putBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
+{
+    for (int byte = count - 1; byte >= 0; --byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
+{
+    for (int byte = 0; byte < count; ++byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+// An Ogg page's granule position follows the capture pattern, the version and the type. FFmpeg
+// passes over a page whose check sum is wrong.
+void setGranule(Bytes& bytes, std::size_t page, std::uint64_t granule)
+{
+    putLittleEndian(bytes, page + 6, granule, 8);
+    constexpr std::size_t checkSum = 22;
+    const int segments = bytes.at(page + 26);
+    std::size_t size = 27 + segments;
+    for (int segment = 0; segment < segments; ++segment)
+        size += bytes.at(page + 27 + segment);
+    putLittleEndian(bytes, page + checkSum, 0, 4);
+    std::uint32_t sum = 0;
+    for (std::size_t at = page; at < page + size; ++at) {
+        sum ^= std::uint32_t{bytes[at]} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            sum = sum & 0x8000'0000 ? sum << 1 ^ 0x04C1'1DB7 : sum << 1;
+    }
+    putLittleEndian(bytes, page + checkSum, sum, 4);
+}
+
+// The packets that start in a transport stream's packets, as places of their header.
+std::vector<std::size_t> pesHeaders(const Bytes& bytes)
+{
+    constexpr std::size_t packetSize = 188;
+    std::vector<std::size_t> headers;
+    for (std::size_t packet = 0; packet + packetSize <= bytes.size(); packet += packetSize) {
+        const bool starts = bytes[packet + 1] & 0x40;
+        const int control = bytes[packet + 3] >> 4 & 3;
+        std::size_t payload = packet + 4;
+        if (control & 2)
+            payload += 1 + bytes[payload];
+        if (!starts || !(control & 1) || payload + 14 > packet + packetSize)
+            continue;
+        const bool isPes = bytes[payload] == 0 && bytes[payload + 1] == 0 &&
+                           bytes[payload + 2] == 1 && bytes[payload + 3] >= 0xC0;
+        if (isPes && (bytes[payload + 7] & 0x80))
+            headers.push_back(payload);
+    }
+    return headers;
+}
+
+// The places of an FLV file's tags.
+std::vector<std::size_t> flvTags(const Bytes& bytes)
+{
+    std::vector<std::size_t> tags;
+    for (std::size_t tag = 9 + 4; tag + 11 <= bytes.size();) {
+        tags.push_back(tag);
+        const std::size_t size = bytes[tag + 1] << 16 | bytes[tag + 2] << 8 | bytes[tag + 3];
+        tag += 11 + size + 4;
+    }
+    return tags;
+}
+
+struct Damage {
+    const char* file;
+    std::string making;
+    void (*spoil)(Bytes&);
+    // Whether its pictures show their number.
+    bool numbered = false;
+};
+
+const std::string film4s = "-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine -t 4 ";
+const std::string numbered4s = numberedFrames("25", 4) + "-f lavfi -i sine -t 4 ";
+
+const Damage damages[] = {
+    {"last-granule.ogg", "-f lavfi -i sine -t 4 -c:a libvorbis",
+     [](Bytes& bytes) { setGranule(bytes, allOf(bytes, "OggS").back(), 0); }},
+    {"middle-granule.ogg", "-f lavfi -i sine -t 4 -c:a libvorbis",
+     [](Bytes& bytes) {
+         const std::vector<std::size_t> pages = allOf(bytes, "OggS");
+         setGranule(bytes, pages[pages.size() / 2], 0x7FFF'FFFF'FFFF);
+     }},
+    {"timescale.mp4", numbered4s + "-c:v libx264 -g 25 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mdhd") + 16, 0, 4); }, true},
+    {"stts.mp4", numbered4s + "-c:v libx264 -g 25 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "stts") + 16, 0x7FFF'FFFF, 4); }, true},
+    {"tfdt.mp4", film4s + "-c:v libx264 -g 25 -c:a aac -movflags frag_keyframe+empty_moov",
+     [](Bytes& bytes) {
+         const std::vector<std::size_t> boxes = allOf(bytes, "tfdt");
+         const std::size_t box = boxes[boxes.size() / 2];
+         putBigEndian(bytes, box + 8, 0x7FFF'FFFF, bytes[box + 4] == 1 ? 8 : 4);
+     }},
+    {"idx1.avi", film4s + "-c:v mpeg4 -c:a pcm_s16le",
+     [](Bytes& bytes) {
+         // The highest byte of the size of a block of sound in the middle.
+         std::vector<std::size_t> entries;
+         const std::size_t index = firstOf(bytes, "idx1");
+         for (std::size_t entry = index + 8; entry + 16 <= bytes.size(); entry += 16) {
+             if (std::string_view(reinterpret_cast<const char*>(&bytes[entry]), 4) == "01wb")
+                 entries.push_back(entry);
+         }
+         bytes.at(entries.at(entries.size() / 2) + 15) = 0x7F;
+     }},
+    {"last-pts.ts", film4s + "-c:v mpeg2video -c:a mp2",
+     [](Bytes& bytes) {
+         // 33 bits of ones between the markers.
+         const std::size_t stamp = pesHeaders(bytes).back() + 9;
+         bytes[stamp] |= 0x0E;
+         for (int byte = 1; byte < 5; ++byte)
+             bytes[stamp + byte] = 0xFF;
+     }},
+    {"stamp.flv", film4s + "-c:v libx264 -c:a aac",
+     [](Bytes& bytes) {
+         const std::vector<std::size_t> tags = flvTags(bytes);
+         bytes.at(tags[tags.size() / 2] + 7) = 0x7F;
+     }},
+    {"height.mp4", film4s + "-c:v libx264 -c:a aac",
+     [](Bytes& bytes) {
+         putBigEndian(bytes, firstOf(bytes, "avc1", firstOf(bytes, "stsd")) + 30, 65535, 2);
+     }},
+    {"width.mkv", film4s + "-c:v libvpx -c:a libvorbis",
+     [](Bytes& bytes) {
+         // The element's identifier, a size of two bytes and 320.
+         putBigEndian(bytes, firstOf(bytes, "\xB0\x82\x01\x40") + 2, 65535, 2);
+     }},
+};
+
+double probedSeconds(const std::string& file)
+{
+    const Bytes text =
+        runCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 " + file);
+    return std::stod(std::string(text.begin(), text.end()));
+}
+
+// The size of the first picture that ffmpeg decodes, as "W x H".
+std::string decodedSize(const std::string& file)
+{
+    const Bytes text = runCommand("ffprobe -v error -select_streams v -read_intervals %+#1 "
+                                  "-show_entries frame=width,height -of csv=p=0 " +
+                                  file);
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    int width = 0;
+    int height = 0;
+    char comma = 0;
+    lines >> width >> comma >> height;
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+TEST(ImportLength, OneDamagedFieldOrTimeLeavesTheLengthAndSizeOfWhatTheFileHolds)
+{
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.file);
+        const std::string whole = std::string("whole-") + damage.file;
+        ffmpeg(damage.making + " " + whole);
+        Bytes bytes = readFile(whole).value();
+        damage.spoil(bytes);
+        writeTestFile(damage.file, bytes);
+        const double seconds = probedSeconds(whole);
+
+        Clip clip(damage.file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_NEAR(clip.info.lengthMs, seconds * 1000, seconds * 100);
+        if (clip.info.hasVideo) {
+            EXPECT_EQ(std::to_string(clip.info.width) + " x " + std::to_string(clip.info.height),
+                      decodedSize(damage.file));
+        }
+        // And each picture at its time: here the 51st of 25 a second.
+        if (damage.numbered) {
+            EXPECT_EQ(clip.numberAt(2010), 50);
+        }
+    }
+}
+
+namespace {
+
+// What this process has read through system calls so far.
+std::uintmax_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uintmax_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    throw std::runtime_error("no rchar in /proc/self/io");
+}
+
+} // namespace
+
+TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
+{
+    const std::string tone = "-f lavfi -i sine -ac 2 -t 150 ";
+    const std::string film = "-f lavfi -i testsrc2=s=640x360:r=30 -f lavfi -i sine -t 20 "
+                             "-c:v libx264 -preset ultrafast -b:v 4M -c:a aac ";
+    for (const std::string& making :
+         {tone + "long.wav", tone + "-b:a 320k long.mp3",
+          tone + "-b:a 320k -write_xing 0 plain.mp3", tone + "-c:a pcm_s16le long.mkv",
+          film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
+          film + "-c:a libmp3lame long.avi"}) {
+        ffmpeg(making);
+        const std::string file = making.substr(making.rfind(' ') + 1);
+        const std::uintmax_t size = std::filesystem::file_size(file);
+        ASSERT_GT(size, 5'000'000u) << file;
+        const std::uintmax_t before = bytesRead();
+        const Clip clip(file);
+        const std::uintmax_t read = bytesRead() - before;
+        ASSERT_TRUE(clip.opened) << file;
+        EXPECT_LT(read, 4'000'000u) << file << " of " << size;
+        EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100) << file;
+        // As made, whatever the film's length or the sound's.
+        if (clip.info.hasVideo) {
+            EXPECT_STREQ(clip.info.firstText, "H264, 30 fps") << file;
+        }
+    }
+}
+
+TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
+{
+    ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine -t 0.11 -c:v mpeg2video "
+           "-c:a mp2 -f vob program.mpg");
+    Bytes bytes = readFile("program.mpg").value();
+    bytes.insert(bytes.begin(), 500, 'Z');
+    writeTestFile("junk.mpg", bytes);
+    ffmpeg("-f lavfi -i sine=r=48000 -t 0.035 -c:a ac3 -f vob sound.mpg");
+    for (const std::string file : {"junk.mpg", "sound.mpg"}) {
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened) << file;
+        EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 40) << file;
     }
 }
