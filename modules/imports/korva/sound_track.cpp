@@ -56,7 +56,7 @@ bool SoundTrack::loadBlock()
     if (ended)
         return false;
     const int64_t counted = blockEnd();
-    const int64_t stamped = placeOf(decoded->time);
+    const int64_t stamped = placeOf(decoded->time, decoded->frame->nb_samples);
     const bool joins = counting && std::abs(stamped - counted) < smallestGapSeconds * facts.rate;
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);
@@ -77,10 +77,13 @@ void SoundTrack::convertBlock(const AVFrame& frame)
     block.resize(static_cast<size_t>(count) * trackFormat.channels);
 }
 
-int64_t SoundTrack::placeOf(double time) const
+// The blocks of a codec's lead-in are cut short at their start, so it is their ends that lie on
+// the grid.
+int64_t SoundTrack::placeOf(double time, int samples) const
 {
     const double tick = av_q2d(reader.stream().time_base);
     const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+    const double length = static_cast<double>(samples) / facts.rate;
     const double counted = facts.countedSpacing > 0
                                ? std::round((time - facts.countedGridTime) / facts.countedSpacing)
                                : 0;
@@ -88,12 +91,13 @@ int64_t SoundTrack::placeOf(double time) const
         std::abs(facts.countedGridTime + counted * facts.countedSpacing - time) < tick / 2) {
         time = facts.gridTime + counted * spacing;
     } else if (facts.gridSamples > 0) {
+        const double end = time + length;
         const double onGrid =
-            facts.gridTime + std::round((time - facts.gridTime) / spacing) * spacing;
+            facts.gridTime + std::round((end - facts.gridTime) / spacing) * spacing;
         // Where a packet holds several blocks, those after the first may be counted in whole
         // ticks from its time, and so lag behind by a few.
-        if (std::abs(onGrid - time) < std::max(tick, spacing / packedBlockSlack))
-            time = onGrid;
+        if (std::abs(onGrid - end) < std::max(tick, spacing / packedBlockSlack))
+            time = onGrid - length;
     }
     return std::llround(
         std::clamp((time - facts.origin) * facts.rate, -farthestSample, farthestSample));

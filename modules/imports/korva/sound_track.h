@@ -20,7 +20,7 @@ public:
 private:
     bool loadBlock();
     void convertBlock(const AVFrame& frame);
-    int64_t placeOf(double time) const;
+    int64_t placeOf(double time, int samples) const;
     int64_t blockEnd() const { return blockStart + std::ssize(block) / trackFormat.channels; }
 
     SoundFacts facts;
