@@ -56,8 +56,14 @@ bool SoundTrack::loadBlock()
     if (ended)
         return false;
     const int64_t counted = blockEnd();
-    const int64_t stamped = placeOf(decoded->time, decoded->frame->nb_samples);
-    const bool joins = counting && std::abs(stamped - counted) < smallestGapSeconds * facts.rate;
+    // Where a codec whose blocks are all alike leaves one out, as for silence, the gap is a whole
+    // block.
+    const int samples = decoded->frame->nb_samples;
+    const double gap = samples == facts.gridSamples
+                           ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
+                           : smallestGapSeconds * facts.rate;
+    const int64_t stamped = placeOf(decoded->time, samples);
+    const bool joins = counting && std::abs(stamped - counted) < gap;
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);
     return true;
