@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int frameRate = 24;
+constexpr int exportRate = 44100;
 // How much of a clip is exported, in frames.
 constexpr int exportedFrames = 30;
 constexpr double exportedSeconds = static_cast<double>(exportedFrames) / frameRate;
@@ -182,24 +183,42 @@ std::string amrWithSilence()
     return "silences.amr";
 }
 
+// Opus in Matroska as muxers write it that leave its delay to the codec's header: the blocks
+// begin at 0, and the decoder drops the first samples.
+std::string opusWithoutCodecDelay()
+{
+    ffmpeg(beeps(48000) + "-c:a libopus delayed.mkv");
+    Bytes file = readFile("delayed.mkv").value();
+    const Bytes codecDelay = {0x56, 0xAA};
+    const auto found = std::search(file.begin(), file.end(), codecDelay.begin(), codecDelay.end());
+    EXPECT_NE(found, file.end());
+    // Its value becomes the content of an element that readers pass over.
+    const int length = 3 + (found[2] & 0x7F);
+    found[0] = 0xEC;
+    found[1] = static_cast<std::uint8_t>(0x80 | (length - 2));
+    std::fill(found + 2, found + length, 0);
+    writeTestFile("undelayed.mkv", file);
+    return "undelayed.mkv";
+}
+
 struct Case {
     std::string file;
     std::string arguments; // none for a file made otherwise
     bool hasPictures = true;
 };
 
-SQProjectSettings project(int soundRate)
+SQProjectSettings project()
 {
     SQProjectSettings settings = TestTimeline::smallProject();
     settings.frameRate = settings.exportParams.outputFrameRate = frameRate;
-    settings.exportParams.sampleRate = soundRate;
+    settings.exportParams.sampleRate = exportRate;
     return settings;
 }
 
 // Exports the clip from its in-point on, and returns the export's name.
-std::string exportFrom(const std::string& file, bool hasPictures, int soundRate, int inPoint)
+std::string exportFrom(const std::string& file, bool hasPictures, int inPoint)
 {
-    TestTimeline timeline{project(soundRate)};
+    TestTimeline timeline{project()};
     const SQWorkerHold hold;
     SQClip clip = hasPictures ? timeline.addVideo(0, file, 0, exportedFrames)
                               : timeline.addSound(0, file, 0, exportedFrames);
@@ -240,6 +259,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
         {"vorbis.webm", beeps(44100) + "-c:a libvorbis", false},
         {"adts.aac", beeps(44100) + "-c:a aac", false},
         {"plain.m4a", beeps(44100) + "-c:a aac -use_editlist 0", false},
+        {opusWithoutCodecDelay(), "", false},
         {amrWithSilence(), "", false},
     };
     for (const Case& test : cases) {
@@ -247,8 +267,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
             ffmpeg(test.arguments + " " + test.file);
         const Presentation shown = presentationOf(test.file, test.hasPictures);
         for (const int inPoint : {0, 15, 40}) {
-            const std::string exported =
-                exportFrom(test.file, test.hasPictures, shown.rate, inPoint);
+            const std::string exported = exportFrom(test.file, test.hasPictures, inPoint);
             const std::vector<std::int16_t> sound = monoSamples(exported);
             const double inPointSeconds = static_cast<double>(inPoint) / frameRate;
             if (!test.hasPictures) {
@@ -257,7 +276,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
                 const double to = inPointSeconds + exportedSeconds - edge;
                 const double wanted = beepBetween(shown.samples, shown.rate, from, to);
                 const double got =
-                    beepBetween(sound, shown.rate, from - inPointSeconds, to - inPointSeconds) +
+                    beepBetween(sound, exportRate, from - inPointSeconds, to - inPointSeconds) +
                     inPointSeconds;
                 EXPECT_NEAR(got, wanted, 0.002) << test.file << " from frame " << inPoint;
                 continue;
@@ -273,7 +292,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
                     flashTime + wanted > exportedSeconds - edge)
                     continue;
                 EXPECT_TRUE(white[frame]) << test.file << " from frame " << inPoint;
-                const double got = beepNear(sound, shown.rate, flashTime + wanted) - flashTime;
+                const double got = beepNear(sound, exportRate, flashTime + wanted) - flashTime;
                 EXPECT_NEAR(got, wanted, 0.002) << test.file << " from frame " << inPoint;
                 ++compared;
             }
