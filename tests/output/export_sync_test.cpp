@@ -201,6 +201,25 @@ std::string opusWithoutCodecDelay()
     return "undelayed.mkv";
 }
 
+// An MP4 whose sound begins further into its first block than an encoder's lead-in, as in films
+// from phones.
+std::string soundEditedLater()
+{
+    ffmpeg(flashes() + beeps(48000) + "-c:v libx264 -bf 2 -c:a aac primed.mp4");
+    Bytes file = readFile("primed.mp4").value();
+    const Bytes editList = {'e', 'l', 's', 't'};
+    auto found = std::search(file.begin(), file.end(), editList.begin(), editList.end());
+    found = std::search(found + 4, file.end(), editList.begin(), editList.end());
+    EXPECT_NE(found, file.end());
+    // After the version and flags, the count and the length of the segment: where it starts.
+    const auto start = found + 16;
+    constexpr int priming = 1500;
+    for (int byte = 0; byte < 4; ++byte)
+        start[byte] = static_cast<std::uint8_t>(priming >> (24 - 8 * byte));
+    writeTestFile("later.mp4", file);
+    return "later.mp4";
+}
+
 struct Case {
     std::string file;
     std::string arguments; // none for a file made otherwise
@@ -259,6 +278,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
         {"vorbis.webm", beeps(44100) + "-c:a libvorbis", false},
         {"adts.aac", beeps(44100) + "-c:a aac", false},
         {"plain.m4a", beeps(44100) + "-c:a aac -use_editlist 0", false},
+        {soundEditedLater(), ""},
         {opusWithoutCodecDelay(), "", false},
         {amrWithSilence(), "", false},
     };
