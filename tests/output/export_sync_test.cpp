@@ -264,7 +264,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
     const std::string film = flashes() + beeps(48000);
     const Case cases[] = {
         // The first picture is followed by a gap in the time stamps.
-        {"mpeg2.ts", flashes() + beeps(48000) +
+        {"mpeg2.ts", film +
                          "-filter_complex \"[0:v]select='not(between(n,1,2))'[v]\" -map [v] -map 1 "
                          "-fps_mode passthrough -c:v mpeg2video -bf 2 -c:a mp2"},
         {"aac.ts", film + "-c:v libx264 -bf 2 -c:a aac"},
