@@ -220,6 +220,15 @@ std::string soundEditedLater()
     return "later.mp4";
 }
 
+// The second stretch begins inside a block, which ffmpeg then times to the start of the stretch,
+// overlapping the block before.
+std::string soundInTwoStretches()
+{
+    makeSoundInTwoStretches(flashes() + "-itsoffset 0.3 " + beeps(48000) + "-c:v libx264 -c:a aac",
+                            "stretches.mp4", {1000, 1024}, {1900, 1024 + 48000 + 700});
+    return "stretches.mp4";
+}
+
 struct Case {
     std::string file;
     std::string arguments; // none for a file made otherwise
@@ -279,6 +288,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
         {"adts.aac", beeps(44100) + "-c:a aac", false},
         {"plain.m4a", beeps(44100) + "-c:a aac -use_editlist 0", false},
         {soundEditedLater(), ""},
+        {soundInTwoStretches(), ""},
         {opusWithoutCodecDelay(), "", false},
         {amrWithSilence(), "", false},
     };
@@ -298,7 +308,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
                 const double got =
                     beepBetween(sound, exportRate, from - inPointSeconds, to - inPointSeconds) +
                     inPointSeconds;
-                EXPECT_NEAR(got, wanted, 0.002) << test.file << " from frame " << inPoint;
+                EXPECT_NEAR(got, wanted, 0.001) << test.file << " from frame " << inPoint;
                 continue;
             }
             // Each flash in the export whose beep is in it too, as ffmpeg presents them.
@@ -313,7 +323,7 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
                     continue;
                 EXPECT_TRUE(white[frame]) << test.file << " from frame " << inPoint;
                 const double got = beepNear(sound, exportRate, flashTime + wanted) - flashTime;
-                EXPECT_NEAR(got, wanted, 0.002) << test.file << " from frame " << inPoint;
+                EXPECT_NEAR(got, wanted, 0.001) << test.file << " from frame " << inPoint;
                 ++compared;
             }
             EXPECT_GT(compared, 0) << test.file << " from frame " << inPoint;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -19,6 +21,46 @@ SoundTrack::SoundTrack(const std::string& path, const SoundFacts& facts, int cha
     : facts(facts), trackFormat{facts.rate, AV_SAMPLE_FMT_FLT, channels},
       reader(path, AVMEDIA_TYPE_AUDIO, facts.span, 1)
 {
+    findJunctions();
+}
+
+// Where an edit list joins two stretches of a film, as in recordings with slow motion, the first
+// block of the second may overlap the last of the first or leave a little room. Playing on joins
+// them, as it joins blocks whose times are rounded, so a seek beyond must count the same. An MP4's
+// index holds every block, which tells it without a look at the file.
+void SoundTrack::findJunctions()
+{
+    const std::string_view format = reader.container().format().iformat->name;
+    if (facts.gridSamples == 0 || !format.starts_with("mov"))
+        return;
+    AVStream& stream = reader.stream();
+    const double ticksPerSample = 1 / (av_q2d(stream.time_base) * facts.rate);
+    const double blockTicks = facts.gridSamples * ticksPerSample;
+    const double joiningTicks =
+        std::min(smallestGapSeconds * facts.rate, facts.gridSamples / 2.0) * ticksPerSample;
+    std::optional<double> counted;
+    double shift = 0;
+    for (int number = 0; const AVIndexEntry* entry = avformat_index_get_entry(&stream, number);
+         ++number) {
+        if (entry->flags & AVINDEX_DISCARD_FRAME)
+            continue;
+        const auto stamped = static_cast<double>(entry->timestamp);
+        double offBy = counted ? *counted - stamped : 0;
+        // A tick or less is the rounding of the times, which the grid mends.
+        if (std::abs(offBy) >= joiningTicks || std::abs(offBy) <= 1)
+            offBy = 0;
+        counted = stamped + offBy + blockTicks;
+        if (offBy != shift)
+            junctions.push_back({entry->timestamp, std::llround(offBy / ticksPerSample)});
+        shift = offBy;
+    }
+}
+
+int64_t SoundTrack::shiftAt(double time) const
+{
+    const auto ticks = std::llround(time / av_q2d(reader.stream().time_base));
+    const auto after = std::ranges::upper_bound(junctions, ticks, {}, &Junction::ticks);
+    return after == junctions.begin() ? 0 : std::prev(after)->shift;
 }
 
 void SoundTrack::seek(int64_t sample)
@@ -62,7 +104,7 @@ bool SoundTrack::loadBlock()
     const double gap = samples == facts.gridSamples
                            ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
                            : smallestGapSeconds * facts.rate;
-    const int64_t stamped = placeOf(decoded->time, samples);
+    const int64_t stamped = placeOf(decoded->time, samples) + shiftAt(decoded->time);
     const bool joins = counting && std::abs(stamped - counted) < gap;
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);

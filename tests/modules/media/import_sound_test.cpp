@@ -147,9 +147,15 @@ TEST(ImportSound, AfterASeekIsWhatPlayingOnFromTheStartGivesThere)
         {"mp2.ts", film + "-c:v mpeg2video -c:a mp2", 2},
         {"song.mp3", sweep, 2},
         {"song.flac", sweep, 0},
+        {"stretches.mp4", "", statefulCodec},
     };
+    // Its second stretch begins inside a block, which overlaps the one before.
+    makeSoundInTwoStretches(numberedFrames("24", 3) + "-itsoffset 0.3 " + sweep +
+                                "-c:v libx264 -c:a aac",
+                            "stretches.mp4", {1000, 1024}, {1900, 1024 + 48000 + 700});
     for (const auto& [file, arguments, tolerance] : cases) {
-        ffmpeg(arguments + " " + file);
+        if (!arguments.empty())
+            ffmpeg(arguments + " " + file);
         Clip clip(file);
         const int rate = clip.info.sampleRate;
         const Samples played = clip.sound(3000, rate);
