@@ -221,12 +221,13 @@ std::string soundEditedLater()
 }
 
 // The second stretch begins inside a block, which ffmpeg then times to the start of the stretch,
-// overlapping the block before.
-std::string soundInTwoStretches()
+// overlapping the block before: by 128 samples where the first ends at 1 s, by 608 where it ends
+// at 0.99 s.
+std::string soundInTwoStretches(int firstMs, const std::string& name)
 {
     makeSoundInTwoStretches(flashes() + "-itsoffset 0.3 " + beeps(48000) + "-c:v libx264 -c:a aac",
-                            "stretches.mp4", {1000, 1024}, {1900, 1024 + 48000 + 700});
-    return "stretches.mp4";
+                            name, {firstMs, 1024}, {1900, 1024 + 48000 + 700});
+    return name;
 }
 
 struct Case {
@@ -288,7 +289,8 @@ TEST(ExportSync, TheBeepAfterAFlashIsFfmpegsAtEveryInPoint)
         {"adts.aac", beeps(44100) + "-c:a aac", false},
         {"plain.m4a", beeps(44100) + "-c:a aac -use_editlist 0", false},
         {soundEditedLater(), ""},
-        {soundInTwoStretches(), ""},
+        {soundInTwoStretches(1000, "stretches.mp4"), ""},
+        {soundInTwoStretches(990, "overlapping.mp4"), ""},
         {opusWithoutCodecDelay(), "", false},
         {amrWithSilence(), "", false},
     };

@@ -47,7 +47,7 @@ void SoundTrack::findJunctions()
         const auto stamped = static_cast<double>(entry->timestamp);
         double offBy = counted ? *counted - stamped : 0;
         // A tick or less is the rounding of the times, which the grid mends.
-        if (std::abs(offBy) >= joiningTicks || std::abs(offBy) <= 1)
+        if (offBy <= -joiningTicks || offBy >= blockTicks || std::abs(offBy) <= 1)
             offBy = 0;
         counted = stamped + offBy + blockTicks;
         if (offBy != shift)
@@ -99,13 +99,15 @@ bool SoundTrack::loadBlock()
         return false;
     const int64_t counted = blockEnd();
     // Where a codec whose blocks are all alike leaves one out, as for silence, the gap is a whole
-    // block.
+    // block. Such a block that begins inside the one before, as where an edit list starts a
+    // stretch of the film inside a block, follows it.
     const int samples = decoded->frame->nb_samples;
-    const double gap = samples == facts.gridSamples
-                           ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
-                           : smallestGapSeconds * facts.rate;
+    const bool alike = samples == facts.gridSamples;
+    const double gap = alike ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
+                             : smallestGapSeconds * facts.rate;
+    const double overlap = alike ? samples : smallestGapSeconds * facts.rate;
     const int64_t stamped = placeOf(decoded->time, samples) + shiftAt(decoded->time);
-    const bool joins = counting && std::abs(stamped - counted) < gap;
+    const bool joins = counting && stamped - counted < gap && counted - stamped < overlap;
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);
     return true;
