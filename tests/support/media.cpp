@@ -2,10 +2,12 @@
 
 #include "support/home.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -62,4 +64,26 @@ std::vector<std::int16_t> decodeSamples(const std::string& file)
     if (!samples.empty())
         std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
+}
+
+void makeSoundInTwoStretches(const std::string& arguments, const std::string& name,
+                             std::pair<int, int> first, std::pair<int, int> second)
+{
+    ffmpeg(arguments + " " + name);
+    Bytes file = readFile(name).value();
+    // The film's edit list comes first; that of the delayed sound holds a pause and the rest.
+    const Bytes editList = {'e', 'l', 's', 't'};
+    auto found = std::search(file.begin(), file.end(), editList.begin(), editList.end());
+    found = std::search(found + 4, file.end(), editList.begin(), editList.end());
+    if (found == file.end() || found[11] != 2)
+        throw std::runtime_error("no edit list of two entries for the sound in " + name);
+    const std::pair<int, int> stretches[] = {first, second};
+    for (std::size_t entry = 0; entry < 2; ++entry) {
+        const auto at = found + 12 + 12 * static_cast<std::ptrdiff_t>(entry);
+        for (int byte = 0; byte < 4; ++byte) {
+            at[byte] = static_cast<std::uint8_t>(stretches[entry].first >> (24 - 8 * byte));
+            at[4 + byte] = static_cast<std::uint8_t>(stretches[entry].second >> (24 - 8 * byte));
+        }
+    }
+    writeTestFile(name, file);
 }

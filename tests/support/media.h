@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs a shell command line and returns what it wrote to standard output; throws when it fails.
@@ -27,6 +28,11 @@ std::string makeVideo(const std::string& name, const TestVideo& video = {});
 
 // The same, but the red of frame n is n modulo 256, its green n / 256 and its blue 0.
 std::string makeNumberedVideo(const std::string& name, const TestVideo& video = {});
+
+// Makes an MP4 whose sound plays two stretches, as films with slow motion do: each a length in
+// milliseconds and a start in samples. The arguments must give sound delayed by -itsoffset.
+void makeSoundInTwoStretches(const std::string& arguments, const std::string& name,
+                             std::pair<int, int> first, std::pair<int, int> second);
 
 // A file as ffmpeg decodes it: all its frames as blue, green, red and 255, and its 16-bit samples.
 Bytes decodeFrames(const std::string& file);

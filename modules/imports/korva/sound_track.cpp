@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -19,6 +21,46 @@ SoundTrack::SoundTrack(const std::string& path, const SoundFacts& facts, int cha
     : facts(facts), trackFormat{facts.rate, AV_SAMPLE_FMT_FLT, channels},
       reader(path, AVMEDIA_TYPE_AUDIO, facts.span, 1)
 {
+    findJunctions();
+}
+
+// Where an edit list joins two stretches of a film, as in recordings with slow motion, the first
+// block of the second may overlap the last of the first or leave a little room. Playing on joins
+// them, as it joins blocks whose times are rounded, so a seek beyond must count the same. An MP4's
+// index holds every block, which tells it without a look at the file.
+void SoundTrack::findJunctions()
+{
+    const std::string_view format = reader.container().format().iformat->name;
+    if (facts.gridSamples == 0 || !format.starts_with("mov"))
+        return;
+    AVStream& stream = reader.stream();
+    const double ticksPerSample = 1 / (av_q2d(stream.time_base) * facts.rate);
+    const double blockTicks = facts.gridSamples * ticksPerSample;
+    const double joiningTicks =
+        std::min(smallestGapSeconds * facts.rate, facts.gridSamples / 2.0) * ticksPerSample;
+    std::optional<double> counted;
+    double shift = 0;
+    for (int number = 0; const AVIndexEntry* entry = avformat_index_get_entry(&stream, number);
+         ++number) {
+        if (entry->flags & AVINDEX_DISCARD_FRAME)
+            continue;
+        const auto stamped = static_cast<double>(entry->timestamp);
+        double offBy = counted ? *counted - stamped : 0;
+        // A tick or less is the rounding of the times, which the grid mends.
+        if (offBy <= -joiningTicks || offBy >= blockTicks || std::abs(offBy) <= 1)
+            offBy = 0;
+        counted = stamped + offBy + blockTicks;
+        if (offBy != shift)
+            junctions.push_back({entry->timestamp, std::llround(offBy / ticksPerSample)});
+        shift = offBy;
+    }
+}
+
+int64_t SoundTrack::shiftAt(double time) const
+{
+    const auto ticks = std::llround(time / av_q2d(reader.stream().time_base));
+    const auto after = std::ranges::upper_bound(junctions, ticks, {}, &Junction::ticks);
+    return after == junctions.begin() ? 0 : std::prev(after)->shift;
 }
 
 void SoundTrack::seek(int64_t sample)
@@ -56,8 +98,16 @@ bool SoundTrack::loadBlock()
     if (ended)
         return false;
     const int64_t counted = blockEnd();
-    const int64_t stamped = placeOf(decoded->time);
-    const bool joins = counting && std::abs(stamped - counted) < smallestGapSeconds * facts.rate;
+    // Where a codec whose blocks are all alike leaves one out, as for silence, the gap is a whole
+    // block. Such a block that begins inside the one before, as where an edit list starts a
+    // stretch of the film inside a block, follows it.
+    const int samples = decoded->frame->nb_samples;
+    const bool alike = samples == facts.gridSamples;
+    const double gap = alike ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
+                             : smallestGapSeconds * facts.rate;
+    const double overlap = alike ? samples : smallestGapSeconds * facts.rate;
+    const int64_t stamped = placeOf(decoded->time, samples) + shiftAt(decoded->time);
+    const bool joins = counting && stamped - counted < gap && counted - stamped < overlap;
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);
     return true;
@@ -77,10 +127,13 @@ void SoundTrack::convertBlock(const AVFrame& frame)
     block.resize(static_cast<size_t>(count) * trackFormat.channels);
 }
 
-int64_t SoundTrack::placeOf(double time) const
+// The blocks of a codec's lead-in are cut short at their start, so it is their ends that lie on
+// the grid.
+int64_t SoundTrack::placeOf(double time, int samples) const
 {
     const double tick = av_q2d(reader.stream().time_base);
     const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
+    const double length = static_cast<double>(samples) / facts.rate;
     const double counted = facts.countedSpacing > 0
                                ? std::round((time - facts.countedGridTime) / facts.countedSpacing)
                                : 0;
@@ -88,12 +141,13 @@ int64_t SoundTrack::placeOf(double time) const
         std::abs(facts.countedGridTime + counted * facts.countedSpacing - time) < tick / 2) {
         time = facts.gridTime + counted * spacing;
     } else if (facts.gridSamples > 0) {
+        const double end = time + length;
         const double onGrid =
-            facts.gridTime + std::round((time - facts.gridTime) / spacing) * spacing;
+            facts.gridTime + std::round((end - facts.gridTime) / spacing) * spacing;
         // Where a packet holds several blocks, those after the first may be counted in whole
         // ticks from its time, and so lag behind by a few.
-        if (std::abs(onGrid - time) < std::max(tick, spacing / packedBlockSlack))
-            time = onGrid;
+        if (std::abs(onGrid - end) < std::max(tick, spacing / packedBlockSlack))
+            time = onGrid - length;
     }
     return std::llround(
         std::clamp((time - facts.origin) * facts.rate, -farthestSample, farthestSample));

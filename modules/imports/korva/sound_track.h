@@ -18,9 +18,18 @@ public:
     const SampleFormat& format() const { return trackFormat; }
 
 private:
+    // From a block with this time on, playing from the start puts the blocks this many samples
+    // after their times.
+    struct Junction {
+        int64_t ticks = 0;
+        int64_t shift = 0;
+    };
+
+    void findJunctions();
+    int64_t shiftAt(double time) const;
     bool loadBlock();
     void convertBlock(const AVFrame& frame);
-    int64_t placeOf(double time) const;
+    int64_t placeOf(double time, int samples) const;
     int64_t blockEnd() const { return blockStart + std::ssize(block) / trackFormat.channels; }
 
     SoundFacts facts;
@@ -31,6 +40,7 @@ private:
     int64_t position = 0;
     std::vector<float> block;
     int64_t blockStart = 0;
+    std::vector<Junction> junctions;
     // Until a block has been heard, each is placed by its time; from then on they are counted.
     bool counting = false;
     bool ended = false;

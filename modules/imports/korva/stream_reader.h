@@ -15,6 +15,8 @@ public:
     StreamReader(std::string path, AVMediaType type, TimeSpan span, DecoderThreads threads);
 
     const AVStream& stream() const { return *source->stream; }
+    AVStream& stream() { return *source->stream; }
+    const Container& container() const { return source->container; }
 
     // Nothing at the end. Pictures before the one that shows at `wanted` may be left out.
     std::optional<TimedFrame> next(double wanted = -forEver);

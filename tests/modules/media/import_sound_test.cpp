@@ -121,3 +121,52 @@ TEST(ImportSound, ChannelsAreMixedToThoseAskedFor)
     EXPECT_EQ(backLeft[1], 0);
     EXPECT_NEAR(firstOf("0.75|0.75|0.75|0.75|0.75|0.75:c=5.1", 2)[0], 24576, 2);
 }
+
+TEST(ImportSound, AfterASeekIsWhatPlayingOnFromTheStartGivesThere)
+{
+    // A sweep, as noise would be decoded differently each time by codecs that fill bands with
+    // noise of their own. A sample too early or too late differs by thousands from its place.
+    const std::string sweep = "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*t*(300+300*t))':s=48000:d=3\" ";
+    const std::string film = numberedFrames("24", 3) + sweep;
+    // What a codec's state makes of a seek: little, where it keeps none from block to block.
+    constexpr int statefulCodec = 300;
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {"edited.mp4", film + "-c:v libx264 -bf 2 -c:a aac", statefulCodec},
+        {"plain.m4a", sweep + "-c:a aac -use_editlist 0", statefulCodec},
+        {"adts.aac", sweep + "-c:a aac", statefulCodec},
+        {"early.mkv", numberedFrames("24", 3) + "-itsoffset -0.2 " + sweep + "-c:a aac",
+         statefulCodec},
+        {"late.mp4", numberedFrames("24", 3) + "-itsoffset 0.3 " + sweep + "-c:a aac",
+         statefulCodec},
+        {"ac3.ts", film + "-c:v libx264 -c:a ac3", statefulCodec},
+        {"aac.ts", sweep + "-c:a aac", statefulCodec},
+        {"opus.mkv", sweep + "-c:a libopus", statefulCodec},
+        {"opus.ogg", sweep + "-c:a libopus", statefulCodec},
+        {"vorbis.webm", sweep + "-c:a libvorbis", 2},
+        {"vp8.webm", film + "-c:v libvpx -c:a libvorbis", 2},
+        {"mp2.ts", film + "-c:v mpeg2video -c:a mp2", 2},
+        {"song.mp3", sweep, 2},
+        {"song.flac", sweep, 0},
+        {"stretches.mp4", "", statefulCodec},
+    };
+    // Its second stretch begins inside a block, which overlaps the one before.
+    makeSoundInTwoStretches(numberedFrames("24", 3) + "-itsoffset 0.3 " + sweep +
+                                "-c:v libx264 -c:a aac",
+                            "stretches.mp4", {1000, 1024}, {1900, 1024 + 48000 + 700});
+    for (const auto& [file, arguments, tolerance] : cases) {
+        if (!arguments.empty())
+            ffmpeg(arguments + " " + file);
+        Clip clip(file);
+        const int rate = clip.info.sampleRate;
+        const Samples played = clip.sound(3000, rate);
+        for (const int ms : {2300, 700, 1500, 2900, 1000}) {
+            clip.seekSound(ms);
+            const Samples sought = clip.sound(60, rate);
+            const Samples there = part(played, ms * rate / 1000, sought.size());
+            int worst = 0;
+            for (std::size_t sample = 0; sample < sought.size(); ++sample)
+                worst = std::max(worst, std::abs(sought[sample] - there[sample]));
+            EXPECT_LE(worst, tolerance) << file << " at " << ms << " ms";
+        }
+    }
+}
