@@ -23,6 +23,9 @@ public:
     bool holdsOnePicture() const;
     // True when the index that the header gives ends with packets that the file, cut short, lacks.
     bool listsPacketsBeyondEnd(const AVStream& stream) const;
+    // True for an AVI file whose lists of packets run on beyond its end: cut short, it has lost
+    // the index that follows them.
+    bool isCutAvi() const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.

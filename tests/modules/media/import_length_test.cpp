@@ -50,6 +50,15 @@ std::vector<int> numbersOf(const std::string& file)
     return numbers;
 }
 
+// How many pictures ffmpeg decodes of the file.
+int decodedPictures(const std::string& file)
+{
+    const Bytes counted = runCommand("ffprobe -v error -count_frames -select_streams v "
+                                     "-show_entries stream=nb_read_frames -of csv=p=0 " +
+                                     file);
+    return std::stoi(std::string(counted.begin(), counted.end()));
+}
+
 // Rounded up, as whole milliseconds that hold all of it.
 unsigned msOf(double seconds)
 {
@@ -95,9 +104,7 @@ TEST(ImportLength, OfAFragmentedFilmWithoutOneIsThatOfItsPackets)
            "-t 10 -c:v libx264 -g 30 -c:a aac -movflags frag_keyframe+empty_moov whole.mp4");
     const Bytes whole = readFile("whole.mp4").value();
     writeTestFile("cut.mp4", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
-    const Bytes counted = runCommand("ffprobe -v error -count_frames -select_streams v "
-                                     "-show_entries stream=nb_read_frames -of csv=p=0 cut.mp4");
-    const int kept = std::stoi(std::string(counted.begin(), counted.end()));
+    const int kept = decodedPictures("cut.mp4");
     Clip cut("cut.mp4");
     ASSERT_TRUE(cut.opened);
     EXPECT_NEAR(cut.info.lengthMs, kept * 1000 / 30.0, 40);
@@ -393,6 +400,15 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
             EXPECT_STREQ(clip.info.firstText, "H264, 30 fps") << file;
         }
     }
+
+    // Cut short, and so without the index at its end, an AVI file's chunks tell no times.
+    const Bytes whole = readFile("long.avi").value();
+    writeTestFile("cut.avi", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+    const std::uintmax_t before = bytesRead();
+    const Clip cut("cut.avi");
+    EXPECT_LT(bytesRead() - before, 4'000'000u);
+    ASSERT_TRUE(cut.opened);
+    EXPECT_NEAR(cut.info.lengthMs, decodedPictures("cut.avi") * 1000 / 30.0, 500);
 }
 
 TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
