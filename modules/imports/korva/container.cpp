@@ -358,13 +358,14 @@ bool Container::canSeek() const
            !isFormat("gif") && !isFormat("apng");
 }
 
-bool Container::seek(const AVStream& wanted, double seconds)
+bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
 {
     // A Matroska film has an index of its pictures only.
     const AVStream* video = isFormat("matroska") ? stream(AVMEDIA_TYPE_VIDEO) : nullptr;
     const AVStream& guide = video ? *video : wanted;
     const int64_t ticks = ticksOf(seconds, guide);
-    if (av_seek_frame(context.get(), guide.index, ticks, AVSEEK_FLAG_BACKWARD) < 0)
+    const int anyPacket = landing == Landing::anyPacket ? AVSEEK_FLAG_ANY : 0;
+    if (av_seek_frame(context.get(), guide.index, ticks, AVSEEK_FLAG_BACKWARD | anyPacket) < 0)
         return false;
     if (std::string_view(context->iformat->name) == "mpeg")
         skipTornFrame();

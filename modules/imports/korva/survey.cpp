@@ -211,7 +211,7 @@ bool skipToTail(Container& container, const AVStream& stream)
         format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
         return false;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
-    return container.seek(stream, start + length - tailSeconds);
+    return container.seek(stream, start + length - tailSeconds, Container::Landing::anyPacket);
 }
 
 void readAll(Container& container, Watcher& video, Watcher& sound)
