@@ -425,3 +425,52 @@ TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
         EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 40) << file;
     }
 }
+
+namespace {
+
+// Where the Matroska element with that identifier stands, it becomes a Void element of the same
+// size, which a reader passes over.
+void voidElement(Bytes& bytes, std::string_view identifier)
+{
+    const std::size_t at = firstOf(bytes, identifier);
+    const std::size_t size = identifier.size() + 1 + (bytes.at(at + identifier.size()) & 0x7F);
+    ASSERT_TRUE(bytes[at + identifier.size()] & 0x80) << "a size of one byte";
+    ASSERT_GE(size, 2u + identifier.size());
+    bytes[at] = 0xEC;
+    bytes[at + 1] = static_cast<std::uint8_t>(0x80 | (size - 2));
+}
+
+} // namespace
+
+// Where a container gives no rate, FFmpeg guesses one from the times of the first packets, which
+// a clock of milliseconds rounds.
+TEST(ImportLength, TheFrameRateShownIsThatOfThePictures)
+{
+    const std::string sixty = "-f lavfi -i testsrc2=s=160x120:r=60 -t 3 ";
+    const struct {
+        const char* file;
+        std::string making;
+        void (*spoil)(Bytes&);
+        const char* shown;
+    } cases[] = {
+        {"no-default-duration.mkv", sixty + "-c:v libx264",
+         [](Bytes& bytes) { voidElement(bytes, "\x23\xE3\x83"); }, "H264, 60 fps"},
+        {"no-default-duration.webm", sixty + "-c:v libvpx",
+         [](Bytes& bytes) { voidElement(bytes, "\x23\xE3\x83"); }, "VP8, 60 fps"},
+        // The name of the entry becomes one that no reader knows.
+        {"no-rate.flv", sixty + "-c:v libx264",
+         [](Bytes& bytes) { bytes.at(firstOf(bytes, "framerate") + 8) = 'x'; }, "H264, 60 fps"},
+        {"milliseconds.mp4", sixty + "-c:v libx264 -video_track_timescale 1000", [](Bytes&) {},
+         "H264, 60 fps"},
+    };
+    for (const auto& [file, making, spoil, shown] : cases) {
+        SCOPED_TRACE(file);
+        ffmpeg(making + " " + file);
+        Bytes bytes = readFile(file).value();
+        spoil(bytes);
+        writeTestFile(file, bytes);
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_STREQ(clip.info.firstText, shown);
+    }
+}
