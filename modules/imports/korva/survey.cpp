@@ -292,7 +292,7 @@ bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStre
 {
     // The chunks of a cut AVI file tell no times, and without the index that it lost with its end,
     // a seek would count them all from the start. FFmpeg gives each stream the share of the
-    // header's length that the file holds of the lists' bytes.
+    // header's length that the file holds of the bytes that the header promises.
     if (declared && container.isCutAvi())
         return false;
     // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
