@@ -23,6 +23,8 @@ const std::string film = "-f lavfi -i testsrc2=s=320x240:r=30 " + tone + tenMinu
 struct Kind {
     const char* name;
     std::string arguments; // before the file's name
+    // Made from the file before it, whose first part it holds.
+    bool cut = false;
 };
 
 const Kind kinds[] = {
@@ -35,6 +37,9 @@ const Kind kinds[] = {
     {"ten.m4a", tone + tenMinutes + "-c:a aac"},
     {"ten.mkv", film},
     {"ten.avi", "-i ten.mkv -c:v copy -bsf:v h264_mp4toannexb -c:a libmp3lame"},
+    {"cut.avi", "", true},
+    {"minute.avi", "-f lavfi -i testsrc2=s=640x360:r=30 " + tone +
+                       " -t 60 -c:v libx264 -preset ultrafast -b:v 4M -c:a libmp3lame"},
     {"ten.mp4", "-i ten.mkv -c copy"},
     {"fragments.mp4", "-i ten.mkv -c copy -movflags frag_keyframe+empty_moov"},
     {"hour.wav", "-f lavfi -i anullsrc=r=48000:cl=stereo -t 3600"},
@@ -75,7 +80,12 @@ bool measure()
     std::printf("%-14s %9s %10s %9s %9s %9s\n", "file", "size MB", "read MB", "warm ms", "cold ms",
                 "length ms");
     for (const Kind& kind : kinds) {
-        ffmpeg(kind.arguments + " " + kind.name);
+        if (kind.cut) {
+            const Bytes whole = readFile((&kind)[-1].name).value();
+            writeTestFile(kind.name, Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+        } else {
+            ffmpeg(kind.arguments + " " + kind.name);
+        }
         const std::uintmax_t size = std::filesystem::file_size(kind.name);
         const std::uintmax_t before = bytesRead();
         std::uint32_t lengthMs = 0;

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -277,6 +279,42 @@ bool Container::listsPacketsBeyondEnd(const AVStream& stream) const
     return last->pos + last->size > size();
 }
 
+namespace {
+
+int64_t littleEndian32(const uint8_t* bytes)
+{
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | int64_t{bytes[3]} << 24;
+}
+
+} // namespace
+
+bool Container::isCutAvi() const
+{
+    if (!isFormat("avi"))
+        return false;
+    const int64_t fileSize = size();
+    // A file over a gigabyte goes on in further RIFF chunks, each with a list of its own. Only the
+    // heads of the chunks are read.
+    uint8_t head[12];
+    const auto readHead = [&](int64_t place) {
+        return place + 12 <= fileSize && pread(file.get(), head, sizeof head, place) == sizeof head;
+    };
+    for (int64_t riff = 0; readHead(riff) && std::memcmp(head, "RIFF", 4) == 0;) {
+        const int64_t riffEnd = riff + 8 + littleEndian32(head + 4);
+        for (int64_t chunk = riff + 12; chunk < std::min(riffEnd, fileSize) && readHead(chunk);) {
+            const int64_t chunkEnd = chunk + 8 + littleEndian32(head + 4);
+            if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
+                if (chunkEnd > fileSize)
+                    return true;
+                break;
+            }
+            chunk = chunkEnd + (chunkEnd & 1);
+        }
+        riff = riffEnd + (riffEnd & 1);
+    }
+    return false;
+}
+
 bool Container::holdsOnePicture() const
 {
     return isFormat("image2") || std::string_view(context->iformat->name).ends_with("_pipe");
@@ -320,13 +358,14 @@ bool Container::canSeek() const
            !isFormat("gif") && !isFormat("apng");
 }
 
-bool Container::seek(const AVStream& wanted, double seconds)
+bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
 {
     // A Matroska film has an index of its pictures only.
     const AVStream* video = isFormat("matroska") ? stream(AVMEDIA_TYPE_VIDEO) : nullptr;
     const AVStream& guide = video ? *video : wanted;
     const int64_t ticks = ticksOf(seconds, guide);
-    if (av_seek_frame(context.get(), guide.index, ticks, AVSEEK_FLAG_BACKWARD) < 0)
+    const int anyPacket = landing == Landing::anyPacket ? AVSEEK_FLAG_ANY : 0;
+    if (av_seek_frame(context.get(), guide.index, ticks, AVSEEK_FLAG_BACKWARD | anyPacket) < 0)
         return false;
     if (std::string_view(context->iformat->name) == "mpeg")
         skipTornFrame();

@@ -23,6 +23,9 @@ public:
     bool holdsOnePicture() const;
     // True when the index that the header gives ends with packets that the file, cut short, lacks.
     bool listsPacketsBeyondEnd(const AVStream& stream) const;
+    // True for an AVI file whose lists of packets run on beyond its end: cut short, it has lost
+    // the index that follows them.
+    bool isCutAvi() const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.
@@ -38,8 +41,11 @@ public:
 
     // Otherwise the only way back is to open the file again.
     bool canSeek() const;
+    // Where a seek may land: for a look at the packets' times, a packet that cannot be decoded
+    // without those before it will do, and spares the read from the key frame before it.
+    enum class Landing { keyFrame, anyPacket };
     // Goes near that time, as a rule before it. Only the packets tell where it really landed.
-    bool seek(const AVStream& stream, double seconds);
+    bool seek(const AVStream& stream, double seconds, Landing landing = Landing::keyFrame);
     // A seek to that time that the format computes from its header, without reading packets.
     bool seekComputed(const AVStream& stream, double seconds);
     int64_t size() const { return avio_size(context->pb); }

@@ -211,7 +211,7 @@ bool skipToTail(Container& container, const AVStream& stream)
         format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
         return false;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
-    return container.seek(stream, start + length - tailSeconds);
+    return container.seek(stream, start + length - tailSeconds, Container::Landing::anyPacket);
 }
 
 void readAll(Container& container, Watcher& video, Watcher& sound)
@@ -290,6 +290,11 @@ std::optional<bool> readCountedTail(Container& container, Watcher& video, Watche
 bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
               bool declared)
 {
+    // The chunks of a cut AVI file tell no times, and without the index that it lost with its end,
+    // a seek would count them all from the start. FFmpeg gives each stream the share of the
+    // header's length that the file holds of the bytes that the header promises.
+    if (declared && container.isCutAvi())
+        return false;
     // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
     if (container.timesCounted() && !container.isFormat("ogg") && container.canSeek()) {
         const Watcher& main = video.stream() ? video : sound;

@@ -50,6 +50,15 @@ std::vector<int> numbersOf(const std::string& file)
     return numbers;
 }
 
+// How many pictures ffmpeg decodes of the file.
+int decodedPictures(const std::string& file)
+{
+    const Bytes counted = runCommand("ffprobe -v error -count_frames -select_streams v "
+                                     "-show_entries stream=nb_read_frames -of csv=p=0 " +
+                                     file);
+    return std::stoi(std::string(counted.begin(), counted.end()));
+}
+
 // Rounded up, as whole milliseconds that hold all of it.
 unsigned msOf(double seconds)
 {
@@ -95,9 +104,7 @@ TEST(ImportLength, OfAFragmentedFilmWithoutOneIsThatOfItsPackets)
            "-t 10 -c:v libx264 -g 30 -c:a aac -movflags frag_keyframe+empty_moov whole.mp4");
     const Bytes whole = readFile("whole.mp4").value();
     writeTestFile("cut.mp4", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
-    const Bytes counted = runCommand("ffprobe -v error -count_frames -select_streams v "
-                                     "-show_entries stream=nb_read_frames -of csv=p=0 cut.mp4");
-    const int kept = std::stoi(std::string(counted.begin(), counted.end()));
+    const int kept = decodedPictures("cut.mp4");
     Clip cut("cut.mp4");
     ASSERT_TRUE(cut.opened);
     EXPECT_NEAR(cut.info.lengthMs, kept * 1000 / 30.0, 40);
@@ -377,7 +384,7 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
          {tone + "long.wav", tone + "-b:a 320k long.mp3",
           tone + "-b:a 320k -write_xing 0 plain.mp3", tone + "-c:a pcm_s16le long.mkv",
           film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
-          film + "-c:a libmp3lame long.avi"}) {
+          film + "-c:a libmp3lame long.avi", film + "-g 600 -c:a libmp3lame keyed-once.avi"}) {
         ffmpeg(making);
         const std::string file = making.substr(making.rfind(' ') + 1);
         const std::uintmax_t size = std::filesystem::file_size(file);
@@ -393,6 +400,15 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
             EXPECT_STREQ(clip.info.firstText, "H264, 30 fps") << file;
         }
     }
+
+    // Cut short, and so without the index at its end, an AVI file's chunks tell no times.
+    const Bytes whole = readFile("long.avi").value();
+    writeTestFile("cut.avi", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+    const std::uintmax_t before = bytesRead();
+    const Clip cut("cut.avi");
+    EXPECT_LT(bytesRead() - before, 4'000'000u);
+    ASSERT_TRUE(cut.opened);
+    EXPECT_NEAR(cut.info.lengthMs, decodedPictures("cut.avi") * 1000 / 30.0, 500);
 }
 
 TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
@@ -407,5 +423,54 @@ TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
         Clip clip(file);
         ASSERT_TRUE(clip.opened) << file;
         EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 40) << file;
+    }
+}
+
+namespace {
+
+// Where the Matroska element with that identifier stands, it becomes a Void element of the same
+// size, which a reader passes over.
+void voidElement(Bytes& bytes, std::string_view identifier)
+{
+    const std::size_t at = firstOf(bytes, identifier);
+    const std::size_t size = identifier.size() + 1 + (bytes.at(at + identifier.size()) & 0x7F);
+    ASSERT_TRUE(bytes[at + identifier.size()] & 0x80) << "a size of one byte";
+    ASSERT_GE(size, 2u + identifier.size());
+    bytes[at] = 0xEC;
+    bytes[at + 1] = static_cast<std::uint8_t>(0x80 | (size - 2));
+}
+
+} // namespace
+
+// Where a container gives no rate, FFmpeg guesses one from the times of the first packets, which
+// a clock of milliseconds rounds.
+TEST(ImportLength, TheFrameRateShownIsThatOfThePictures)
+{
+    const std::string sixty = "-f lavfi -i testsrc2=s=160x120:r=60 -t 3 ";
+    const struct {
+        const char* file;
+        std::string making;
+        void (*spoil)(Bytes&);
+        const char* shown;
+    } cases[] = {
+        {"no-default-duration.mkv", sixty + "-c:v libx264",
+         [](Bytes& bytes) { voidElement(bytes, "\x23\xE3\x83"); }, "H264, 60 fps"},
+        {"no-default-duration.webm", sixty + "-c:v libvpx",
+         [](Bytes& bytes) { voidElement(bytes, "\x23\xE3\x83"); }, "VP8, 60 fps"},
+        // The name of the entry becomes one that no reader knows.
+        {"no-rate.flv", sixty + "-c:v libx264",
+         [](Bytes& bytes) { bytes.at(firstOf(bytes, "framerate") + 8) = 'x'; }, "H264, 60 fps"},
+        {"milliseconds.mp4", sixty + "-c:v libx264 -video_track_timescale 1000", [](Bytes&) {},
+         "H264, 60 fps"},
+    };
+    for (const auto& [file, making, spoil, shown] : cases) {
+        SCOPED_TRACE(file);
+        ffmpeg(making + " " + file);
+        Bytes bytes = readFile(file).value();
+        spoil(bytes);
+        writeTestFile(file, bytes);
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_STREQ(clip.info.firstText, shown);
     }
 }
