@@ -45,19 +45,6 @@ const Kind kinds[] = {
     {"hour.wav", "-f lavfi -i anullsrc=r=48000:cl=stereo -t 3600"},
 };
 
-// What this process has read through system calls so far.
-std::uintmax_t bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uintmax_t value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:")
-            return value;
-    }
-    throw std::runtime_error("no rchar in /proc/self/io");
-}
-
 void dropCachedPages(const std::string& file)
 {
     const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,6 +1,8 @@
 #include "modules/media/clip.h"
 
 #include <algorithm>
+#include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -84,4 +86,16 @@ int distance(SQColor a, SQColor b)
 {
     return std::max(
         {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+std::uintmax_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uintmax_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    throw std::runtime_error("no rchar in /proc/self/io");
 }

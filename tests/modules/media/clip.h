@@ -3,6 +3,7 @@
 #include "core/image.h"
 #include "platform/dynamic_library.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,6 @@ std::string clicks(int rate, double seconds);
 
 // The largest difference between the channels of two colours.
 int distance(SQColor a, SQColor b);
+
+// What this process has read through system calls so far, in bytes.
+std::uintmax_t bytesRead();

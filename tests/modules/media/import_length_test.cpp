@@ -358,23 +358,6 @@ TEST(ImportLength, OneDamagedFieldOrTimeLeavesTheLengthAndSizeOfWhatTheFileHolds
     }
 }
 
-namespace {
-
-// What this process has read through system calls so far.
-std::uintmax_t bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uintmax_t value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:")
-            return value;
-    }
-    throw std::runtime_error("no rchar in /proc/self/io");
-}
-
-} // namespace
-
 TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
 {
     const std::string tone = "-f lavfi -i sine -ac 2 -t 150 ";
