@@ -36,12 +36,14 @@ const Kind kinds[] = {
     {"ten.ogg", tone + tenMinutes + "-c:a libvorbis"},
     {"ten.m4a", tone + tenMinutes + "-c:a aac"},
     {"ten.mkv", film},
+    {"cut.mkv", "", true},
     {"ten.avi", "-i ten.mkv -c:v copy -bsf:v h264_mp4toannexb -c:a libmp3lame"},
     {"cut.avi", "", true},
     {"minute.avi", "-f lavfi -i testsrc2=s=640x360:r=30 " + tone +
                        " -t 60 -c:v libx264 -preset ultrafast -b:v 4M -c:a libmp3lame"},
     {"ten.mp4", "-i ten.mkv -c copy"},
     {"fragments.mp4", "-i ten.mkv -c copy -movflags frag_keyframe+empty_moov"},
+    {"cut-fragments.mp4", "", true},
     {"hour.wav", "-f lavfi -i anullsrc=r=48000:cl=stereo -t 3600"},
 };
 
@@ -64,7 +66,7 @@ double median(std::vector<double> values)
 bool measure()
 {
     bool within = true;
-    std::printf("%-14s %9s %10s %9s %9s %9s\n", "file", "size MB", "read MB", "warm ms", "cold ms",
+    std::printf("%-18s %9s %10s %9s %9s %9s\n", "file", "size MB", "read MB", "warm ms", "cold ms",
                 "length ms");
     for (const Kind& kind : kinds) {
         if (kind.cut) {
@@ -90,7 +92,7 @@ bool measure()
             cold.push_back(secondsOf([&] { const Clip clip(kind.name); }));
         }
         const std::uintmax_t limit = std::max(smallestLimit, size / 10);
-        std::printf("%-14s %9.1f %10.2f %9.1f %9.1f %9u%s\n", kind.name, size / 1e6, read / 1e6,
+        std::printf("%-18s %9.1f %10.2f %9.1f %9.1f %9u%s\n", kind.name, size / 1e6, read / 1e6,
                     median(warm) * 1000, median(cold) * 1000, lengthMs,
                     read <= limit ? "" : "  reads too much");
         within = within && read <= limit;

@@ -1,5 +1,7 @@
 #include "imports/korva/container.h"
 
+#include "imports/korva/matroska_layout.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -23,6 +26,10 @@ constexpr int inputBufferSize = 64 * 1024;
 constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
 constexpr double largestTicks = 1e18;
+// So far before the end of a Matroska file its last clusters are looked for: FFmpeg writes clusters
+// of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
+constexpr int64_t smallestClusterSearch = 16'000'000;
+constexpr int64_t clusterSearchShare = 10;
 // What an MP4 or QuickTime header writes where the length is not known yet.
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
@@ -57,6 +64,42 @@ int64_t seekBytes(void* opaque, int64_t offset, int whence)
     }
     const off_t position = lseek(descriptorOf(opaque), offset, whence & ~AVSEEK_FORCE);
     return position < 0 ? AVERROR(errno) : position;
+}
+
+} // namespace
+
+struct FileSplice {
+    struct Stretch {
+        int64_t start = 0;
+        int64_t length = 0;
+    };
+    int descriptor = -1;
+    std::vector<Stretch> stretches;
+    // Counted over the stretches together.
+    int64_t place = 0;
+};
+
+namespace {
+
+int readSpliced(void* opaque, uint8_t* buffer, int size)
+{
+    auto& splice = *static_cast<FileSplice*>(opaque);
+    int64_t before = 0;
+    for (const FileSplice::Stretch& stretch : splice.stretches) {
+        const int64_t offset = splice.place - before;
+        before += stretch.length;
+        if (offset >= stretch.length)
+            continue;
+        const auto wanted = static_cast<size_t>(std::min<int64_t>(size, stretch.length - offset));
+        const ssize_t count = pread(splice.descriptor, buffer, wanted, stretch.start + offset);
+        if (count < 0)
+            return AVERROR(errno);
+        if (count == 0)
+            break;
+        splice.place += count;
+        return static_cast<int>(count);
+    }
+    return AVERROR_EOF;
 }
 
 int refuseOtherFile(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
@@ -117,6 +160,67 @@ Container::Container(const std::string& path, Reads reads)
         checked(avformat_find_stream_info(context.get(), nullptr));
 }
 
+// Its packets are only looked at, which needs no look at the streams' data first.
+Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
+    : file(dup(whole.file.get())), splice(std::move(joined))
+{
+    if (!file.isOpen())
+        throw MediaError("cannot read the file again");
+    splice->descriptor = file.get();
+    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(glancingBufferSize)));
+    input.reset(avio_alloc_context(buffer, glancingBufferSize, 0, splice.get(), readSpliced,
+                                   nullptr, nullptr));
+    if (!input) {
+        av_free(buffer);
+        throw std::bad_alloc();
+    }
+    openFormatAs(*whole.context->iformat, "media.mkv");
+    const auto sameStreams = [&] {
+        for (unsigned index = 0; index < context->nb_streams; ++index) {
+            const AVStream& mine = *context->streams[index];
+            const AVStream& theirs = *whole.context->streams[index];
+            if (mine.codecpar->codec_id != theirs.codecpar->codec_id ||
+                av_cmp_q(mine.time_base, theirs.time_base) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (context->nb_streams != whole.context->nb_streams || !sameStreams())
+        throw MediaError("the end of the file tells other streams");
+}
+
+Container::~Container() = default;
+
+std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
+{
+    if (!isFormat("matroska") || !canSeek())
+        return nullptr;
+    const int descriptor = file.get();
+    const ReadAt read = [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
+        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
+        return count > 0 ? static_cast<size_t>(count) : 0;
+    };
+    const int64_t fileSize = size();
+    const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
+    // An index at the front of a file cut short lists clusters that it lacks.
+    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
+    if (!layout || !guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)))
+        return nullptr;
+    const std::vector<int64_t> found =
+        findClustersFromEnd(read, fileSize, *layout, clusters,
+                            std::max(smallestClusterSearch, fileSize / clusterSearchShare));
+    if (found.size() < clusters)
+        return nullptr;
+    auto joined = std::make_unique<FileSplice>();
+    joined->stretches = {{0, layout->firstCluster}, {found.back(), fileSize - found.back()}};
+    try {
+        return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
+    } catch (const MediaError&) {
+        return nullptr;
+    }
+}
+
 void Container::openInput(int bufferSize)
 {
     auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));
@@ -142,6 +246,12 @@ void Container::openFormat(const std::string& alias, bool withoutEditLists)
         std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
 
+    openFormatAs(*found, alias, withoutEditLists);
+}
+
+void Container::openFormatAs(const AVInputFormat& format, const std::string& alias,
+                             bool withoutEditLists)
+{
     AVFormatContext* opened = allocated(avformat_alloc_context());
     opened->pb = input.get();
     opened->io_open = refuseOtherFile;
@@ -149,7 +259,7 @@ void Container::openFormat(const std::string& alias, bool withoutEditLists)
     AVDictionary* options = nullptr;
     if (withoutEditLists)
         av_dict_set(&options, "ignore_editlist", "1", 0);
-    const int result = avformat_open_input(&opened, alias.c_str(), found, &options);
+    const int result = avformat_open_input(&opened, alias.c_str(), &format, &options);
     av_dict_free(&options);
     checked(result);
     context.reset(opened);
@@ -279,6 +389,22 @@ bool Container::listsPacketsBeyondEnd(const AVStream& stream) const
     return last->pos + last->size > size();
 }
 
+std::optional<double> Container::lastHeldPacketTime(const AVStream& stream) const
+{
+    const int packets = avformat_index_get_entries_count(&stream);
+    const int64_t fileSize = size();
+    auto& indexed = const_cast<AVStream&>(stream);
+    for (int packet = packets - 1; packet >= 0; --packet) {
+        const AVIndexEntry* entry = avformat_index_get_entry(&indexed, packet);
+        if (entry->pos + entry->size <= fileSize) {
+            if (packet == packets - 1)
+                return std::nullopt;
+            return secondsOf(entry->timestamp, stream);
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 int64_t littleEndian32(const uint8_t* bytes)
@@ -288,10 +414,10 @@ int64_t littleEndian32(const uint8_t* bytes)
 
 } // namespace
 
-bool Container::isCutAvi() const
+std::optional<double> Container::heldShareOfCutAvi() const
 {
     if (!isFormat("avi"))
-        return false;
+        return std::nullopt;
     const int64_t fileSize = size();
     // A file over a gigabyte goes on in further RIFF chunks, each with a list of its own. Only the
     // heads of the chunks are read.
@@ -304,15 +430,17 @@ bool Container::isCutAvi() const
         for (int64_t chunk = riff + 12; chunk < std::min(riffEnd, fileSize) && readHead(chunk);) {
             const int64_t chunkEnd = chunk + 8 + littleEndian32(head + 4);
             if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
-                if (chunkEnd > fileSize)
-                    return true;
+                const int64_t listStart = chunk + 12;
+                if (chunkEnd > fileSize && chunkEnd > listStart)
+                    return static_cast<double>(fileSize - listStart) /
+                           static_cast<double>(chunkEnd - listStart);
                 break;
             }
             chunk = chunkEnd + (chunkEnd & 1);
         }
         riff = riffEnd + (riffEnd & 1);
     }
-    return false;
+    return std::nullopt;
 }
 
 bool Container::holdsOnePicture() const

@@ -3,7 +3,12 @@
 #include "media/ffmpeg.h"
 #include "media/file_handle.h"
 
+#include <memory>
+#include <optional>
 #include <string>
+
+// Stretches of a file, read one after the other as if they were one.
+struct FileSplice;
 
 // The packets of one regular local file. FFmpeg never learns the file's name and can open nothing
 // else, so neither a name nor a file's content can lead to a URL, a playlist or a pattern.
@@ -14,6 +19,7 @@ public:
     enum class Reads { onward, glances };
     // Throws MediaError for what is not such a file, or not media.
     explicit Container(const std::string& path, Reads reads = Reads::onward);
+    ~Container();
 
     const AVFormatContext& format() const { return *context; }
     // True when the streams are known from the file's header, without a look at their data.
@@ -23,9 +29,17 @@ public:
     bool holdsOnePicture() const;
     // True when the index that the header gives ends with packets that the file, cut short, lacks.
     bool listsPacketsBeyondEnd(const AVStream& stream) const;
-    // True for an AVI file whose lists of packets run on beyond its end: cut short, it has lost
-    // the index that follows them.
-    bool isCutAvi() const;
+    // For a file cut short whose index lists packets beyond its end, the time of the stream's last
+    // packet that it holds.
+    std::optional<double> lastHeldPacketTime(const AVStream& stream) const;
+    // For an AVI file whose list of packets runs on beyond its end, as one cut short that has lost
+    // the index that follows it: the share of the list's bytes that it holds.
+    std::optional<double> heldShareOfCutAvi() const;
+    // For a Matroska file that holds no index of its clusters, as one cut short or written as a
+    // stream, FFmpeg would read every cluster to find the last. Here the file's header joined to
+    // its last `clusters` is opened on its own, with the same streams, and their packets tell
+    // where the streams end. Null for other files, and where there are not as many to be found.
+    std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.
@@ -57,14 +71,19 @@ private:
         void operator()(AVIOContext* input) const;
     };
 
+    Container(const Container& whole, std::unique_ptr<FileSplice> joined);
+
     void openInput(int bufferSize);
     void openFormat(const std::string& alias, bool withoutEditLists = false);
+    void openFormatAs(const AVInputFormat& format, const std::string& alias,
+                      bool withoutEditLists = false);
     bool hasSpoiledClock() const;
     bool headerSuffices() const;
     void skipTornFrame();
     void mendTrackClocks();
 
     FileHandle file;
+    std::unique_ptr<FileSplice> splice;
     std::unique_ptr<AVIOContext, ReleaseInput> input;
     std::unique_ptr<AVFormatContext, ReleaseWith<avformat_close_input>> context;
     bool headerSufficed = false;

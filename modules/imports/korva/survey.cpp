@@ -1,6 +1,7 @@
 #include "imports/korva/survey.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -44,6 +45,8 @@ public:
             decoder = std::make_unique<Decoder>(*stream, Decoder::Effort::glimpse);
         if (stream && stream->start_time != AV_NOPTS_VALUE)
             found.span.start = secondsOf(stream->start_time, *stream);
+        if (stream && container.listsPacketsBeyondEnd(*stream))
+            tornEnd = container.size();
         found.span.end = found.span.start;
     }
 
@@ -68,6 +71,9 @@ public:
     {
         if (!found.stream || packet.stream_index != found.stream->index)
             return;
+        // Of a packet that the end of a file cut short tore off, there is nothing to show.
+        if (tornEnd >= 0 && packet.pos >= 0 && packet.pos + packet.size >= tornEnd)
+            return;
         ++packetCount;
         if (firstPlace < 0 && !inTail)
             firstPlace = packet.pos;
@@ -82,13 +88,18 @@ public:
     }
 
     // Once the packets have been read to the end, they overrule a header that is far off: that of
-    // a file cut short, or one that guessed.
-    std::optional<StreamSurvey> result(bool useDeclaredLength, bool readToTheEnd)
+    // a file cut short, or one that guessed. Where they could not be, the header's length of a file
+    // cut short counts by the share of the packets it lists that the file holds, `heldShare`.
+    std::optional<StreamSurvey> result(bool useDeclaredLength, bool readToTheEnd,
+                                       std::optional<double> heldShare)
     {
         if (!found.stream || (framesWanted > 0 && found.frames.empty()))
             return std::nullopt;
-        const double declaredEnd =
-            found.span.start + secondsOf(found.stream->duration, *found.stream);
+        double declaredEnd = found.span.start + secondsOf(found.stream->duration, *found.stream);
+        // An AVI header counts a stream's length in ticks of its clock, as its number of frames.
+        if (heldShare && found.stream->nb_frames > 0)
+            declaredEnd =
+                found.span.start + secondsOf(found.stream->nb_frames, *found.stream) * *heldShare;
         // In Ogg that length is the time of the last page, which is a packet's time like others.
         const double slack = container.isFormat("ogg")
                                  ? std::max(lastPacketsSlack * medianOf(durations), oneTick)
@@ -176,6 +187,8 @@ private:
     int packetCount = 0;
     int tailPackets = 0;
     int64_t firstPlace = -1;
+    // The end of a file cut short, whose index tells that a packet there goes on beyond it.
+    int64_t tornEnd = -1;
     bool inTail = false;
     bool anchored = false;
     double lastTime = 0;
@@ -211,7 +224,10 @@ bool skipToTail(Container& container, const AVStream& stream)
         format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
         return false;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
-    return container.seek(stream, start + length - tailSeconds, Container::Landing::anyPacket);
+    // A seek beyond what a file cut short holds would find nothing there.
+    const double end = std::min(start + length, container.lastHeldPacketTime(stream).value_or(
+                                                    std::numeric_limits<double>::infinity()));
+    return container.seek(stream, end - tailSeconds, Container::Landing::anyPacket);
 }
 
 void readAll(Container& container, Watcher& video, Watcher& sound)
@@ -285,15 +301,35 @@ std::optional<bool> readCountedTail(Container& container, Watcher& video, Watche
     return readTailPackets(container, video, sound) && watcher.timedTailPackets() > 0;
 }
 
+// In a Matroska file without an index, the last cluster holds the last packets of each stream,
+// unless the file was cut short just after its start. False where it could not be read.
+bool readLastClusters(const Container& container, Watcher& video, Watcher& sound)
+{
+    const auto hasTail = [](const Watcher& watcher) {
+        return !watcher.stream() || watcher.timedTailPackets() > 0;
+    };
+    constexpr size_t mostClusters = 2;
+    for (size_t clusters = 1; clusters <= mostClusters; ++clusters) {
+        const std::unique_ptr<Container> tail = container.lastClustersOfUnindexedMatroska(clusters);
+        if (!tail)
+            break;
+        startTail(video, sound);
+        readAll(*tail, video, sound);
+        if (hasTail(video) && hasTail(sound))
+            return true;
+    }
+    return video.timedTailPackets() + sound.timedTailPackets() > 0;
+}
+
 // A look at the last packets, which overrule the header where they are far off. True when they
 // were read to the end of the file.
 bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
-              bool declared)
+              bool declared, bool cutAvi)
 {
     // The chunks of a cut AVI file tell no times, and without the index that it lost with its end,
-    // a seek would count them all from the start. FFmpeg gives each stream the share of the
-    // header's length that the file holds of the bytes that the header promises.
-    if (declared && container.isCutAvi())
+    // a seek would count them all from the start. Each stream keeps the share of the header's
+    // length that the file holds of the bytes of packets that the header promises.
+    if (declared && cutAvi)
         return false;
     // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
     if (container.timesCounted() && !container.isFormat("ogg") && container.canSeek()) {
@@ -302,9 +338,11 @@ bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStre
                 readCountedTail(container, video, sound, main, declared))
             return *ended;
     }
-    if (container.isFormat("mov") && container.canSeek())
+    if (container.isFormat("mov") && container.canSeek()) {
         readTracksToTheEnd(container, video, sound);
-    else
+        return true;
+    }
+    if (!readLastClusters(container, video, sound))
         readTailAnyhow(container, video, sound, stream);
     return true;
 }
@@ -337,8 +375,10 @@ Survey survey(Container& container)
     // Only the tables of an MP4 file list all its packets, and so bear its header out.
     const bool looksAtTail =
         goesOn && !container.holdsOnePicture() && !container.describedByHeader();
+    const std::optional<double> heldShare = declared ? container.heldShareOfCutAvi() : std::nullopt;
     const bool readToTheEnd =
-        looksAtTail &&
-        readTail(container, video, sound, videoStream ? *videoStream : *soundStream, declared);
-    return {video.result(declared, readToTheEnd), sound.result(declared, readToTheEnd), onePicture};
+        looksAtTail && readTail(container, video, sound, videoStream ? *videoStream : *soundStream,
+                                declared, heldShare.has_value());
+    return {video.result(declared, readToTheEnd, heldShare),
+            sound.result(declared, readToTheEnd, heldShare), onePicture};
 }

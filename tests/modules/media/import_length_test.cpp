@@ -59,6 +59,42 @@ int decodedPictures(const std::string& file)
     return std::stoi(std::string(counted.begin(), counted.end()));
 }
 
+// Some 70% of the file, as a copy that stopped. An MP4 file is cut among a fragment's packets:
+// FFmpeg opens none whose last fragment's head is torn.
+void writeFirstPart(const std::string& file, const std::string& part)
+{
+    const Bytes whole = readFile(file).value();
+    std::size_t cut = whole.size() * 7 / 10;
+    const auto bigEndian32 = [&](std::size_t at) {
+        return std::size_t{whole[at]} << 24 | whole[at + 1] << 16 | whole[at + 2] << 8 |
+               whole[at + 3];
+    };
+    const auto isBox = [&](std::size_t at, std::string_view name) {
+        return std::equal(name.begin(), name.end(), whole.begin() + at + 4);
+    };
+    if (whole.size() > 8 && isBox(0, "ftyp")) {
+        bool torn = false;
+        for (std::size_t box = 0, size = 0; box + 8 <= whole.size(); box += size) {
+            size = bigEndian32(box);
+            if (size < 8)
+                break;
+            if (torn && isBox(box, "mdat")) {
+                cut = box + size / 2;
+                break;
+            }
+            if (!torn && cut < box + size) {
+                if (isBox(box, "mdat"))
+                    break;
+                torn = true;
+            }
+        }
+    }
+    writeTestFile(part, Bytes(whole.begin(), whole.begin() + cut));
+}
+
+// As many pictures as x264 puts before the one that they need, and so after it in the file.
+constexpr int reorderedPictures = 3;
+
 // Rounded up, as whole milliseconds that hold all of it.
 unsigned msOf(double seconds)
 {
@@ -102,12 +138,12 @@ TEST(ImportLength, OfAFragmentedFilmWithoutOneIsThatOfItsPackets)
     // Cut short, and so without the index at its end, inside the last fragment's pictures.
     ffmpeg("-f lavfi -i testsrc2=s=320x240:r=30 " + clicks(44100, 10) +
            "-t 10 -c:v libx264 -g 30 -c:a aac -movflags frag_keyframe+empty_moov whole.mp4");
-    const Bytes whole = readFile("whole.mp4").value();
-    writeTestFile("cut.mp4", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+    writeFirstPart("whole.mp4", "cut.mp4");
     const int kept = decodedPictures("cut.mp4");
     Clip cut("cut.mp4");
     ASSERT_TRUE(cut.opened);
-    EXPECT_NEAR(cut.info.lengthMs, kept * 1000 / 30.0, 40);
+    // Of the last pictures, those that come before a torn one may follow it in the file.
+    EXPECT_NEAR(cut.info.lengthMs, kept * 1000 / 30.0, reorderedPictures * 1000 / 30.0 + 1);
 }
 
 namespace {
@@ -367,7 +403,9 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
          {tone + "long.wav", tone + "-b:a 320k long.mp3",
           tone + "-b:a 320k -write_xing 0 plain.mp3", tone + "-c:a pcm_s16le long.mkv",
           film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
-          film + "-c:a libmp3lame long.avi", film + "-g 600 -c:a libmp3lame keyed-once.avi"}) {
+          film + "film.mkv", film + "-reserve_index_space 100000 front-index.mkv",
+          film + "-c:a libmp3lame long.avi",
+          film + "-g 600 -c:a libmp3lame keyed-once.avi"}) {
         ffmpeg(making);
         const std::string file = making.substr(making.rfind(' ') + 1);
         const std::uintmax_t size = std::filesystem::file_size(file);
@@ -384,14 +422,33 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
         }
     }
 
-    // Cut short, and so without the index at its end, an AVI file's chunks tell no times.
-    const Bytes whole = readFile("long.avi").value();
-    writeTestFile("cut.avi", Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
+    // Cut short, and so without the index at their end, or with an index at the front that lists
+    // what they lack; or written as a stream, with neither an index nor sizes. A Matroska file's
+    // clusters tell their times, but only reading them all finds the last. An AVI file's chunks
+    // tell none, and its length is the share of the promised packets' bytes that it holds; a film
+    // of small pictures has many of them, which the index at the end counts.
+    ffmpeg("-f lavfi -i testsrc2=s=320x240:r=30 -f lavfi -i sine -t 20 -c:v libx264 -preset "
+           "ultrafast -g 60 -c:a libmp3lame small.avi");
+    writeTestFile("live.mkv", ffmpeg(film + "-f matroska pipe:1"));
+    for (const std::string file :
+         {"long.avi", "small.avi", "film.mkv", "front-index.mkv", "live.mkv", "fragments.mp4"}) {
+        const std::string cutFile = "cut-" + file;
+        writeFirstPart(file, cutFile);
+        const std::uintmax_t before = bytesRead();
+        const Clip cut(cutFile);
+        const std::uintmax_t read = bytesRead() - before;
+        ASSERT_TRUE(cut.opened) << cutFile;
+        EXPECT_LT(read, 4'000'000u) << cutFile;
+        const double decodedMs = decodedPictures(cutFile) * 1000 / 30.0;
+        const bool estimated = file.ends_with(".avi");
+        EXPECT_NEAR(cut.info.lengthMs, decodedMs,
+                    estimated ? decodedMs / 100 : reorderedPictures * 1000 / 30.0 + 1)
+            << cutFile;
+    }
     const std::uintmax_t before = bytesRead();
-    const Clip cut("cut.avi");
+    const Clip live("live.mkv");
     EXPECT_LT(bytesRead() - before, 4'000'000u);
-    ASSERT_TRUE(cut.opened);
-    EXPECT_NEAR(cut.info.lengthMs, decodedPictures("cut.avi") * 1000 / 30.0, 500);
+    EXPECT_NEAR(live.info.lengthMs, 20000, 40);
 }
 
 TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
