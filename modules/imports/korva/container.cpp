@@ -414,7 +414,7 @@ int64_t littleEndian32(const uint8_t* bytes)
 
 } // namespace
 
-std::optional<double> Container::heldShareOfCutAvi() const
+std::optional<Container::CutAvi> Container::cutAvi() const
 {
     if (!isFormat("avi"))
         return std::nullopt;
@@ -431,10 +431,12 @@ std::optional<double> Container::heldShareOfCutAvi() const
             const int64_t chunkEnd = chunk + 8 + littleEndian32(head + 4);
             if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
                 const int64_t listStart = chunk + 12;
-                if (chunkEnd > fileSize && chunkEnd > listStart)
-                    return static_cast<double>(fileSize - listStart) /
-                           static_cast<double>(chunkEnd - listStart);
-                break;
+                if (chunkEnd <= fileSize)
+                    break;
+                if (riff > 0)
+                    return CutAvi{};
+                return CutAvi{static_cast<double>(fileSize - listStart) /
+                              static_cast<double>(chunkEnd - listStart)};
             }
             chunk = chunkEnd + (chunkEnd & 1);
         }

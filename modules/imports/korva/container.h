@@ -32,9 +32,13 @@ public:
     // For a file cut short whose index lists packets beyond its end, the time of the stream's last
     // packet that it holds.
     std::optional<double> lastHeldPacketTime(const AVStream& stream) const;
-    // For an AVI file whose list of packets runs on beyond its end, as one cut short that has lost
-    // the index that follows it: the share of the list's bytes that it holds.
-    std::optional<double> heldShareOfCutAvi() const;
+    // An AVI file whose list of packets runs on beyond its end, as one cut short, has lost the
+    // index that follows it. Where the cut falls in the first list, whose packets the header
+    // counts, the share of the list's bytes that it holds is known.
+    struct CutAvi {
+        std::optional<double> heldShare;
+    };
+    std::optional<CutAvi> cutAvi() const;
     // For a Matroska file that holds no index of its clusters, as one cut short or written as a
     // stream, FFmpeg would read every cluster to find the last. Here the file's header joined to
     // its last `clusters` is opened on its own, with the same streams, and their packets tell

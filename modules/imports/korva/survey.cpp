@@ -90,16 +90,15 @@ public:
     // Once the packets have been read to the end, they overrule a header that is far off: that of
     // a file cut short, or one that guessed. Where they could not be, the header's length of a file
     // cut short counts by the share of the packets it lists that the file holds, `heldShare`.
-    std::optional<StreamSurvey> result(bool useDeclaredLength, bool readToTheEnd,
-                                       std::optional<double> heldShare)
+    std::optional<StreamSurvey> result(bool useDeclaredLength, bool readToTheEnd, double heldShare)
     {
         if (!found.stream || (framesWanted > 0 && found.frames.empty()))
             return std::nullopt;
         double declaredEnd = found.span.start + secondsOf(found.stream->duration, *found.stream);
         // An AVI header counts a stream's length in ticks of its clock, as its number of frames.
-        if (heldShare && found.stream->nb_frames > 0)
+        if (heldShare < 1 && found.stream->nb_frames > 0)
             declaredEnd =
-                found.span.start + secondsOf(found.stream->nb_frames, *found.stream) * *heldShare;
+                found.span.start + secondsOf(found.stream->nb_frames, *found.stream) * heldShare;
         // In Ogg that length is the time of the last page, which is a packet's time like others.
         const double slack = container.isFormat("ogg")
                                  ? std::max(lastPacketsSlack * medianOf(durations), oneTick)
@@ -328,7 +327,8 @@ bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStre
 {
     // The chunks of a cut AVI file tell no times, and without the index that it lost with its end,
     // a seek would count them all from the start. Each stream keeps the share of the header's
-    // length that the file holds of the bytes of packets that the header promises.
+    // length that the file holds of the bytes of packets that the header promises, or where that
+    // is not known, the length that FFmpeg gives it by the share of the file's promised bytes.
     if (declared && cutAvi)
         return false;
     // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
@@ -375,10 +375,11 @@ Survey survey(Container& container)
     // Only the tables of an MP4 file list all its packets, and so bear its header out.
     const bool looksAtTail =
         goesOn && !container.holdsOnePicture() && !container.describedByHeader();
-    const std::optional<double> heldShare = declared ? container.heldShareOfCutAvi() : std::nullopt;
+    const std::optional<Container::CutAvi> cutAvi = declared ? container.cutAvi() : std::nullopt;
+    const double heldShare = cutAvi ? cutAvi->heldShare.value_or(1) : 1;
     const bool readToTheEnd =
         looksAtTail && readTail(container, video, sound, videoStream ? *videoStream : *soundStream,
-                                declared, heldShare.has_value());
+                                declared, cutAvi.has_value());
     return {video.result(declared, readToTheEnd, heldShare),
             sound.result(declared, readToTheEnd, heldShare), onePicture};
 }
