@@ -23,6 +23,8 @@ constexpr size_t longestSize = 8;
 // A list of places is a few hundred bytes; one far larger is no such list.
 constexpr int64_t largestSeekHead = 64 * 1024;
 constexpr int64_t searchWindow = 64 * 1024;
+// A header holds a few parts, and some space to write more into later.
+constexpr int mostHeaderElements = 1000;
 constexpr std::array<uint8_t, 4> clusterBytes{0x1F, 0x43, 0xB6, 0x75};
 
 // An element's identifier, the size of its content, and the length of both.
@@ -164,9 +166,9 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
 
     MatroskaLayout layout;
     Places places;
-    for (int64_t place = segmentStart;;) {
+    for (int64_t place = segmentStart, elements = 0;; ++elements) {
         const std::optional<Head> head = headAt(read, place);
-        if (!head || place >= segmentEnd)
+        if (!head || place >= segmentEnd || elements == mostHeaderElements)
             return std::nullopt;
         if (head->id == clusterId) {
             layout.firstCluster = place;
