@@ -147,7 +147,8 @@ Container::Container(const std::string& path, Reads reads)
     struct stat status {};
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw MediaError("not a readable regular file");
-    openInput(reads == Reads::onward ? inputBufferSize : glancingBufferSize);
+    openInput(reads == Reads::onward ? inputBufferSize : glancingBufferSize, &file, readBytes,
+              seekBytes);
     openFormat(aliasFor(path));
     if (hasSpoiledClock()) {
         // The edit lists then leave out all but the first packets.
@@ -167,13 +168,8 @@ Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
     if (!file.isOpen())
         throw MediaError("cannot read the file again");
     splice->descriptor = file.get();
-    auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(glancingBufferSize)));
-    input.reset(avio_alloc_context(buffer, glancingBufferSize, 0, splice.get(), readSpliced,
-                                   nullptr, nullptr));
-    if (!input) {
-        av_free(buffer);
-        throw std::bad_alloc();
-    }
+    // It cannot seek, and so FFmpeg does not look for the parts of the file beyond.
+    openInput(glancingBufferSize, splice.get(), readSpliced, nullptr);
     openFormatAs(*whole.context->iformat, "media.mkv");
     const auto sameStreams = [&] {
         for (unsigned index = 0; index < context->nb_streams; ++index) {
@@ -221,10 +217,10 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
     }
 }
 
-void Container::openInput(int bufferSize)
+void Container::openInput(int bufferSize, void* source, ReadPart read, SeekPart seek)
 {
     auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));
-    input.reset(avio_alloc_context(buffer, bufferSize, 0, &file, readBytes, nullptr, seekBytes));
+    input.reset(avio_alloc_context(buffer, bufferSize, 0, source, read, nullptr, seek));
     if (!input) {
         av_free(buffer);
         throw std::bad_alloc();

@@ -77,7 +77,9 @@ private:
 
     Container(const Container& whole, std::unique_ptr<FileSplice> joined);
 
-    void openInput(int bufferSize);
+    using ReadPart = int (*)(void* source, uint8_t* buffer, int size);
+    using SeekPart = int64_t (*)(void* source, int64_t offset, int whence);
+    void openInput(int bufferSize, void* source, ReadPart read, SeekPart seek);
     void openFormat(const std::string& alias, bool withoutEditLists = false);
     void openFormatAs(const AVInputFormat& format, const std::string& alias,
                       bool withoutEditLists = false);
