@@ -75,7 +75,8 @@ Writer::Writer(SQExportParams& params)
       file(settleName(params, format->names().extension)),
       muxer(format->names().muxer, file.workingPath()),
       video(muxer, avcodec_find_encoder_by_name(format->names().videoEncoder)),
-      queue(queuedFrames, [this](Frame frame) { encode(std::move(frame)); })
+      encoding(queuedFrames, [this](Frame frame) { encode(std::move(frame)); }),
+      converting(queuedFrames, [this](Frame frame) { convert(std::move(frame)); })
 {
     openVideo();
     if (params.audioEnabled)
@@ -94,6 +95,7 @@ void Writer::openVideo()
     format->setUpVideo(encoder, muxer.format());
     encoder.time_base = av_inv_q(encoder.framerate);
     encodedSize = {encoder.width, encoder.height};
+    encodedTimeBase = encoder.time_base;
     video.open();
 }
 
@@ -109,26 +111,35 @@ void Writer::add(const SQImage& image, std::span<const uint8_t> samples)
 {
     FramePtr picture = pictures.make(AV_PIX_FMT_BGR0, encodedSize);
     copyPicture(image, hostSize, *picture);
-    queue.push({std::move(picture), {samples.begin(), samples.end()}});
+    converting.push({std::move(picture), {samples.begin(), samples.end()}});
+}
+
+void Writer::convert(Frame frame)
+{
+    // An encoder with a lower frame rate than the host's has no place for some of the pictures.
+    const int64_t place =
+        av_rescale_q_rnd(hostFrames++, av_inv_q(hostFrameRate), encodedTimeBase, AV_ROUND_DOWN);
+    if (place == encodedFrames) {
+        frame.picture = format->convert(std::move(frame.picture));
+        frame.picture->pts = encodedFrames++;
+    } else {
+        frame.picture.reset();
+    }
+    encoding.push(std::move(frame));
 }
 
 void Writer::encode(Frame frame)
 {
-    // An encoder with a lower frame rate than the host's has no place for some of the pictures.
-    const int64_t place = av_rescale_q_rnd(hostFrames++, av_inv_q(hostFrameRate),
-                                           video.encoder().time_base, AV_ROUND_DOWN);
-    if (place == encodedFrames) {
-        const FramePtr converted = format->convert(std::move(frame.picture));
-        converted->pts = encodedFrames++;
-        video.encode(converted.get());
-    }
+    if (frame.picture)
+        video.encode(frame.picture.get());
     if (sound)
         sound->add(frame.samples);
 }
 
 void Writer::finish()
 {
-    queue.finish();
+    converting.finish();
+    encoding.finish();
     if (encodedFrames == 0)
         return;
     video.encode(nullptr);

@@ -20,12 +20,13 @@ public:
 
 private:
     struct Frame {
-        FramePtr picture;
+        FramePtr picture; // null where the encoder has no place for it
         std::vector<uint8_t> samples;
     };
 
     void openVideo();
     void openSound(const SQExportParams& params);
+    void convert(Frame frame);
     void encode(Frame frame);
 
     PictureSize hostSize;
@@ -35,10 +36,16 @@ private:
     Muxer muxer;
     EncodedStream video;
     PictureSize encodedSize;
+    AVRational encodedTimeBase{};
     PicturePool pictures;
     std::optional<SoundStream> sound;
-    // These two, and the streams once they are open, belong to the queue's thread.
+    // These two belong to the converting thread, the streams once they are open to the encoding
+    // one.
     int64_t hostFrames = 0;
     int64_t encodedFrames = 0;
-    WorkQueue<Frame> queue;
+    // Converting a picture takes about as long as the encoder takes for one, and would keep it
+    // waiting for the next: each has a thread. The converting queue feeds the encoding one, and so
+    // has to end first.
+    WorkQueue<Frame> encoding;
+    WorkQueue<Frame> converting;
 };
