@@ -1,5 +1,6 @@
 // Exports 20 seconds of 1920 x 1080 to MP4, with the progress window showing, against the time that
-// ffmpeg needs to encode the finished file again. Fails above 1.75 times that, or above 1.2 GB.
+// ffmpeg needs to encode the finished file again, each the median of three runs. Fails above 1.4
+// times that, or above 1.2 GB.
 
 #include "measure.h"
 #include "output/export_progress_window.h"
@@ -8,7 +9,8 @@
 
 namespace {
 
-constexpr double greatestRatio = 1.75;
+constexpr double greatestRatio = 1.4;
+constexpr int runs = 3;
 constexpr long mostMegabytes = 1200;
 
 constexpr QSize pictureSize(1920, 1080);
@@ -59,7 +61,7 @@ void exportScene(TestTimeline& timeline)
 // At the job's priority, so that a busy machine treats the two alike.
 void encodeAgain()
 {
-    runCommand("nice -n 5 ffmpeg -nostdin -v error -i film.mp4" + encoderSettings + "again.mp4");
+    runCommand("nice -n 5 ffmpeg -nostdin -v error -y -i film.mp4" + encoderSettings + "again.mp4");
 }
 
 bool measure()
@@ -68,9 +70,9 @@ bool measure()
     const SQWorkerHold hold;
     buildScene(timeline);
 
-    const double seconds = secondsOf([&] { exportScene(timeline); });
+    const double seconds = medianSecondsOf(runs, [&] { exportScene(timeline); });
     const bool fast = reportRatio("export of 20 s at 1080p", seconds, "ffmpeg",
-                                  secondsOf(encodeAgain), greatestRatio);
+                                  medianSecondsOf(runs, encodeAgain), greatestRatio);
     return reportMemory("memory of that export", mostMegabytes) && fast;
 }
 

@@ -11,12 +11,6 @@ constexpr int clipSeconds = 14; // all of it is in view
 constexpr int jumps = 21;
 constexpr int stepsAfterAJump = 5;
 
-double median(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
 double secondsUntilShown(Editor& editor, int frame, const std::function<void()>& input)
 {
     const QWidget& viewer = control(editor.window, SQViewerWindow::frameId);
