@@ -1,8 +1,10 @@
 #include "imports/korva/container.h"
 
 #include "imports/korva/matroska_layout.h"
+#include "imports/korva/riff_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -25,6 +27,8 @@ constexpr int inputBufferSize = 64 * 1024;
 // Enough for the head of a fragment, which is all a look at a fragmented file reads of most.
 constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
+// As much as FFmpeg's first look at a file takes in.
+constexpr size_t probedPackBytes = 2048;
 constexpr double largestTicks = 1e18;
 // So far before the end of a Matroska file its last clusters are looked for: FFmpeg writes clusters
 // of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
@@ -100,6 +104,28 @@ int readSpliced(void* opaque, uint8_t* buffer, int size)
         return static_cast<int>(count);
     }
     return AVERROR_EOF;
+}
+
+ReadAt readerAt(int descriptor)
+{
+    return [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
+        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
+        return count > 0 ? static_cast<size_t>(count) : 0;
+    };
+}
+
+// Whether a pack of an MPEG program stream begins near the start of the file: its start code and
+// the marker bits of an MPEG-1 or MPEG-2 pack's head.
+bool beginsPack(int descriptor)
+{
+    std::array<uint8_t, probedPackBytes> bytes{};
+    const ssize_t count = pread(descriptor, bytes.data(), bytes.size(), 0);
+    for (ssize_t at = 0; at + 5 <= count; ++at) {
+        if (bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 && bytes[at + 3] == 0xBA &&
+            ((bytes[at + 4] & 0xC4) == 0x44 || (bytes[at + 4] & 0xF1) == 0x21))
+            return true;
+    }
+    return false;
 }
 
 int refuseOtherFile(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
@@ -191,11 +217,7 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
 {
     if (!isFormat("matroska") || !canSeek())
         return nullptr;
-    const int descriptor = file.get();
-    const ReadAt read = [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
-        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
-        return count > 0 ? static_cast<size_t>(count) : 0;
-    };
+    const ReadAt read = readerAt(file.get());
     const int64_t fileSize = size();
     const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
     // An index at the front of a file cut short lists clusters that it lacks.
@@ -235,9 +257,10 @@ void Container::openFormat(const std::string& alias, bool withoutEditLists)
         checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
     // FFmpeg itself calls a match this weak a likely mistake, as many files hold such bytes, but
     // some bare streams never look more alike. Their names tell them apart. A short MPEG program
-    // stream has few packs to show, but its start codes are no bytes of text.
+    // stream has few packs to show, and FFmpeg rates them as it rates the loose start codes that
+    // other sound, as MP3, may hold: a pack's head, which such sound lacks, tells them apart.
     const bool named = found->extensions && av_match_ext(alias.c_str(), found->extensions);
-    const bool fewPacks = std::string_view(found->name) == "mpeg";
+    const bool fewPacks = std::string_view(found->name) == "mpeg" && beginsPack(file.get());
     if ((score <= AVPROBE_SCORE_RETRY && !named && !fewPacks) ||
         std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
@@ -370,7 +393,7 @@ void Container::mendTrackClocks()
             // FFmpeg hands out its index as constant, but it is its own array of the packets.
             for (int packet = 0; packet < packets; ++packet)
                 const_cast<AVIndexEntry*>(avformat_index_get_entry(stream, packet))->timestamp =
-                    first + stream->duration * packet / packets;
+                    first + av_rescale(stream->duration, packet, packets);
         }
     }
 }
@@ -401,44 +424,19 @@ std::optional<double> Container::lastHeldPacketTime(const AVStream& stream) cons
     return std::nullopt;
 }
 
-namespace {
-
-int64_t littleEndian32(const uint8_t* bytes)
-{
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | int64_t{bytes[3]} << 24;
-}
-
-} // namespace
-
 std::optional<Container::CutAvi> Container::cutAvi() const
 {
     if (!isFormat("avi"))
         return std::nullopt;
     const int64_t fileSize = size();
-    // A file over a gigabyte goes on in further RIFF chunks, each with a list of its own. Only the
-    // heads of the chunks are read.
-    uint8_t head[12];
-    const auto readHead = [&](int64_t place) {
-        return place + 12 <= fileSize && pread(file.get(), head, sizeof head, place) == sizeof head;
-    };
-    for (int64_t riff = 0; readHead(riff) && std::memcmp(head, "RIFF", 4) == 0;) {
-        const int64_t riffEnd = riff + 8 + littleEndian32(head + 4);
-        for (int64_t chunk = riff + 12; chunk < std::min(riffEnd, fileSize) && readHead(chunk);) {
-            const int64_t chunkEnd = chunk + 8 + littleEndian32(head + 4);
-            if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
-                const int64_t listStart = chunk + 12;
-                if (chunkEnd <= fileSize)
-                    break;
-                if (riff > 0)
-                    return CutAvi{};
-                return CutAvi{static_cast<double>(fileSize - listStart) /
-                              static_cast<double>(chunkEnd - listStart)};
-            }
-            chunk = chunkEnd + (chunkEnd & 1);
-        }
-        riff = riffEnd + (riffEnd & 1);
-    }
-    return std::nullopt;
+    const std::vector<RiffPacketList> lists = readRiffPacketLists(readerAt(file.get()), fileSize);
+    if (lists.empty() || lists.back().declaredEnd <= fileSize)
+        return std::nullopt;
+    const RiffPacketList& cut = lists.back();
+    if (cut.chunk > 0)
+        return CutAvi{};
+    return CutAvi{static_cast<double>(fileSize - cut.start) /
+                  static_cast<double>(cut.declaredEnd - cut.start)};
 }
 
 bool Container::holdsOnePicture() const
