@@ -58,7 +58,7 @@ int depthOf(int pixelFormat)
 
 double roundingOf(const AVStream& stream)
 {
-    const double tick = av_q2d(stream.time_base);
+    const double tick = av_q2d(tickOf(stream));
     const double ticksPerFrame = 1 / (frameRateOf(stream) * tick);
     const bool exact = std::abs(ticksPerFrame - std::round(ticksPerFrame)) < negligible;
     return exact ? 0 : std::min(tick, coarsestTick) / 2;
@@ -148,7 +148,7 @@ double countedSpacing(const StreamSurvey& found, bool timesCounted, int gridSamp
     const double spacing = secondsOf(ticks, *found.stream);
     const double shortfall = static_cast<double>(gridSamples) / rate - spacing;
     if (ticks <= 0 || shortfall < negligible / msPerSecond ||
-        shortfall >= av_q2d(found.stream->time_base))
+        shortfall >= av_q2d(tickOf(*found.stream)))
         return 0;
     for (size_t block = 1; block + 1 < blocks.size(); ++block) {
         const AVFrame& frame = *blocks[block].frame;

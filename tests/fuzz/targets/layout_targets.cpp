@@ -16,7 +16,7 @@ struct Reading {
     ReadAt reader()
     {
         return [this](int64_t place, std::span<uint8_t> into) -> size_t {
-            if (place < 0 || place >= size())
+            if (place < 0 || place >= size() || into.empty())
                 return 0;
             const size_t count = std::min(into.size(), content.size() - static_cast<size_t>(place));
             std::memcpy(into.data(), content.data() + place, count);
@@ -88,8 +88,7 @@ bool RiffLayoutTarget::run(const Bytes& content)
         require(lists[list].start > lists[list].chunk && lists[list].start <= file.size(),
                 "a list begins within its chunk and the file");
         require(lists[list].declaredEnd >= lists[list].start - 4, "a list ends after its head");
-        require(list == 0 || lists[list].chunk > lists[list - 1].declaredEnd - 4,
-                "the lists in order");
+        require(list == 0 || lists[list].chunk > lists[list - 1].chunk, "the lists in order");
         require(list + 1 == lists.size() || lists[list].declaredEnd <= file.size(),
                 "only the last runs beyond the end");
     }

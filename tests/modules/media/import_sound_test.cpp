@@ -1,6 +1,7 @@
 // ImpKorva.dll: sound.
 
 #include "modules/media/clip.h"
+#include "support/home.h"
 #include "support/media.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +169,55 @@ TEST(ImportSound, AfterASeekIsWhatPlayingOnFromTheStartGivesThere)
                 worst = std::max(worst, std::abs(sought[sample] - there[sample]));
             EXPECT_LE(worst, tolerance) << file << " at " << ms << " ms";
         }
+    }
+}
+
+namespace {
+
+void putBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int byte = 3; byte >= 0; --byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+std::size_t firstBox(const Bytes& bytes, std::string_view name)
+{
+    const auto found = std::ranges::search(bytes, name, {}, {}, [](char letter) {
+                           return static_cast<std::uint8_t>(letter);
+                       }).begin();
+    if (found == bytes.end())
+        throw std::runtime_error(std::string(name) + " not found");
+    return found - bytes.begin();
+}
+
+} // namespace
+
+// A damaged picture track, whose packets would spread over days, is mended alone: the sound keeps
+// its place as the intact file has it, the codec's lead-in and the pictures' delay left out.
+TEST(ImportSound, OfAFilmWhosePictureClockIsSpoiledStaysInStep)
+{
+    const struct {
+        const char* file;
+        void (*spoil)(Bytes&);
+    } cases[] = {
+        {"intact.mp4", [](Bytes&) {}},
+        // The first track's time scale, and the spacing of its samples.
+        {"timescale.mp4",
+         [](Bytes& bytes) { putBigEndian32(bytes, firstBox(bytes, "mdhd") + 16, 0); }},
+        {"stts.mp4",
+         [](Bytes& bytes) { putBigEndian32(bytes, firstBox(bytes, "stts") + 16, 0x7FFF'FFFF); }},
+    };
+    ffmpeg(numberedFrames("25", 4) + clicks(44100, 4) + "-c:v libx264 -bf 2 -c:a aac whole.mp4");
+    const Bytes whole = readFile("whole.mp4").value();
+    for (const auto& [file, spoil] : cases) {
+        SCOPED_TRACE(file);
+        Bytes bytes = whole;
+        spoil(bytes);
+        writeTestFile(file, bytes);
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_NEAR(loudest(clip.sound(400, 44100)), 44100 / 4, 44);
+        EXPECT_NEAR(clip.info.lengthMs, 4000, 100);
+        EXPECT_EQ(clip.numberAt(2010), 50);
     }
 }
