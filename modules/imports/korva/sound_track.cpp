@@ -102,14 +102,15 @@ bool SoundTrack::loadBlock()
     const int64_t counted = blockEnd();
     // Where a codec whose blocks are all alike leaves one out, as for silence, the gap is a whole
     // block. Such a block that begins inside the one before, as where an edit list starts a
-    // stretch of the film inside a block, follows it.
+    // stretch of the film inside a block, follows it; so does one stamped with the same time.
     const int samples = decoded->frame->nb_samples;
     const bool alike = samples == facts.gridSamples;
     const double gap = alike ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
                              : smallestGapSeconds * facts.rate;
     const double overlap = alike ? samples : smallestGapSeconds * facts.rate;
     const int64_t stamped = placeOf(decoded->time, samples) + shiftAt(decoded->time);
-    const bool joins = counting && stamped - counted < gap && counted - stamped < overlap;
+    const bool joins = counting && stamped - counted < gap &&
+                       (counted - stamped < overlap || (alike && counted - stamped == overlap));
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);
     return true;

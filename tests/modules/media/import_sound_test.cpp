@@ -221,3 +221,34 @@ TEST(ImportSound, OfAFilmWhosePictureClockIsSpoiledStaysInStep)
         EXPECT_EQ(clip.numberAt(2010), 50);
     }
 }
+
+// Two blocks of a broadcast with the same time are both played, one after the other, as ffmpeg
+// plays them.
+TEST(ImportSound, BlocksStampedAlikeFollowEachOther)
+{
+    ffmpeg("-f lavfi -i \"aevalsrc='0.5*sin(2*PI*t*(300+300*t))':s=48000:d=1\" -c:a ac3 "
+           "-pes_payload_size 0 -f mpegts sweep.ts");
+    Bytes bytes = readFile("sweep.ts").value();
+    // The places of the time stamps of the packets that start in the stream's packets.
+    std::vector<std::size_t> stamps;
+    for (std::size_t packet = 0; packet + 188 <= bytes.size(); packet += 188) {
+        const int control = bytes[packet + 3] >> 4 & 3;
+        const std::size_t payload = packet + 4 + (control & 2 ? 1 + bytes[packet + 4] : 0);
+        if ((bytes[packet + 1] & 0x40) && (control & 1) && payload + 14 <= packet + 188 &&
+            bytes[payload] == 0 && bytes[payload + 1] == 0 && bytes[payload + 2] == 1 &&
+            (bytes[payload + 7] & 0x80))
+            stamps.push_back(payload + 9);
+    }
+    ASSERT_GT(stamps.size(), 10u) << "a block in each packet";
+    std::copy_n(bytes.begin() + stamps[4], 5, bytes.begin() + stamps[5]);
+    writeTestFile("alike.ts", bytes);
+
+    const Samples decoded = decodeSamples("alike.ts");
+    Clip clip("alike.ts");
+    ASSERT_TRUE(clip.opened);
+    const Samples played = clip.sound(300, 48000);
+    int worst = 0;
+    for (std::size_t sample = 0; sample < played.size(); ++sample)
+        worst = std::max(worst, std::abs(played[sample] - decoded.at(sample)));
+    EXPECT_LE(worst, 2);
+}
