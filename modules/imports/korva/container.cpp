@@ -1,20 +1,17 @@
 #include "imports/korva/container.h"
 
-#include "imports/korva/matroska_layout.h"
+#include "imports/korva/matroska_tail.h"
 #include "imports/korva/riff_layout.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,10 +30,6 @@ constexpr int mostFailedReads = 100;
 // As much as FFmpeg's first look at a file takes in.
 constexpr size_t probedPackBytes = 2048;
 constexpr double largestTicks = 1e18;
-// So far before the end of a Matroska file its last clusters are looked for: FFmpeg writes clusters
-// of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
-constexpr int64_t smallestClusterSearch = 16'000'000;
-constexpr int64_t clusterSearchShare = 10;
 // What an MP4 or QuickTime header writes where the length is not known yet.
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
@@ -73,47 +66,7 @@ int64_t seekBytes(void* opaque, int64_t offset, int whence)
 
 } // namespace
 
-struct FileSplice {
-    struct Stretch {
-        int64_t start = 0;
-        int64_t length = 0;
-    };
-    int descriptor = -1;
-    std::vector<Stretch> stretches;
-    // Counted over the stretches together.
-    int64_t place = 0;
-};
-
 namespace {
-
-int readSpliced(void* opaque, uint8_t* buffer, int size)
-{
-    auto& splice = *static_cast<FileSplice*>(opaque);
-    int64_t before = 0;
-    for (const FileSplice::Stretch& stretch : splice.stretches) {
-        const int64_t offset = splice.place - before;
-        before += stretch.length;
-        if (offset >= stretch.length)
-            continue;
-        const auto wanted = static_cast<size_t>(std::min<int64_t>(size, stretch.length - offset));
-        const ssize_t count = pread(splice.descriptor, buffer, wanted, stretch.start + offset);
-        if (count < 0)
-            return AVERROR(errno);
-        if (count == 0)
-            break;
-        splice.place += count;
-        return static_cast<int>(count);
-    }
-    return AVERROR_EOF;
-}
-
-ReadAt readerAt(int descriptor)
-{
-    return [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
-        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
-        return count > 0 ? static_cast<size_t>(count) : 0;
-    };
-}
 
 // Whether a pack of an MPEG program stream begins near the start of the file: its start code and
 // the marker bits of an MPEG-1 or MPEG-2 pack's head.
@@ -300,81 +253,21 @@ void Container::openMendedTracks(const std::string& alias, int bufferSize)
     }
     opened->sides[0].context = context.get();
     opened->sides[1].context = opened->context.get();
-    const std::array<const AVFormatContext*, 2> both{context.get(), opened->context.get()};
-    registerClocks(both, opened->clocks);
+    for (const TrackClock& clock : opened->clocks) {
+        noteMendedClock(*context->streams[clock.stream], clock);
+        noteMendedClock(*opened->context->streams[clock.stream], clock);
+    }
     mended = std::move(opened);
 }
 
 Container::~Container()
 {
     if (mended) {
-        const std::array<const AVFormatContext*, 2> both{context.get(), mended->context.get()};
-        unregisterClocks(both);
+        forgetMendedClocks(*context);
+        forgetMendedClocks(*mended->context);
     }
 }
 
-namespace {
-
-// The mended clocks of all open files, which the times of their streams count in.
-struct MendedClock {
-    const AVStream* stream;
-    AVRational tick;
-    AVRational frameRate;
-};
-std::shared_mutex mendedClocksLock;
-std::vector<MendedClock> allMendedClocks;
-std::atomic<size_t> mendedClockCount{0};
-
-} // namespace
-
-void Container::registerClocks(std::span<const AVFormatContext* const> sides,
-                               const std::vector<TrackClock>& mended)
-{
-    const std::unique_lock lock(mendedClocksLock);
-    for (const TrackClock& clock : mended) {
-        for (const AVFormatContext* side : sides)
-            allMendedClocks.push_back({side->streams[clock.stream], clock.tick, clock.frameRate});
-    }
-    mendedClockCount = allMendedClocks.size();
-}
-
-void Container::unregisterClocks(std::span<const AVFormatContext* const> sides)
-{
-    const std::unique_lock lock(mendedClocksLock);
-    std::erase_if(allMendedClocks, [&](const MendedClock& clock) {
-        return std::ranges::any_of(sides, [&](const AVFormatContext* side) {
-            return std::ranges::count(std::span(side->streams, side->nb_streams), clock.stream) > 0;
-        });
-    });
-    mendedClockCount = allMendedClocks.size();
-}
-
-AVRational tickOf(const AVStream& stream)
-{
-    if (mendedClockCount == 0)
-        return stream.time_base;
-    const std::shared_lock lock(mendedClocksLock);
-    for (const MendedClock& clock : allMendedClocks) {
-        if (clock.stream == &stream)
-            return clock.tick;
-    }
-    return stream.time_base;
-}
-
-std::optional<AVRational> mendedFrameRate(const AVStream& stream)
-{
-    if (mendedClockCount == 0)
-        return std::nullopt;
-    const std::shared_lock lock(mendedClocksLock);
-    for (const MendedClock& clock : allMendedClocks) {
-        if (clock.stream == &stream && clock.frameRate.num > 0)
-            return clock.frameRate;
-    }
-    return std::nullopt;
-}
-
-// A mended track is handed out as the file opened with its edit lists gives it, with the start
-// that they set; its packets and its index come from the file opened without them.
 const TrackClock* Container::clockOf(const AVStream& stream) const
 {
     if (!mended || &indexOf(stream) != mended->context->streams[stream.index])
@@ -418,32 +311,6 @@ int64_t Container::seekTicksOf(const AVStream& stream, double seconds) const
     const TrackClock* clock = clockOf(stream);
     const int64_t ticks = ticksOf(seconds, stream);
     return clock ? indexTicksOf(*clock, indexOf(stream), ticks) : ticks;
-}
-
-std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
-{
-    if (!isFormat("matroska") || !canSeek())
-        return nullptr;
-    const ReadAt read = readerAt(file.get());
-    const int64_t fileSize = size();
-    const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
-    // An index at the front of a file cut short lists clusters that it lacks.
-    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
-    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
-    if (!layout || !guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)))
-        return nullptr;
-    const std::vector<int64_t> found =
-        findClustersFromEnd(read, fileSize, *layout, clusters,
-                            std::max(smallestClusterSearch, fileSize / clusterSearchShare));
-    if (found.size() < clusters)
-        return nullptr;
-    auto joined = std::make_unique<FileSplice>();
-    joined->stretches = {{0, layout->firstCluster}, {found.back(), fileSize - found.back()}};
-    try {
-        return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
-    } catch (const MediaError&) {
-        return nullptr;
-    }
 }
 
 Container::InputPtr Container::openInput(int bufferSize, void* source, ReadPart read, SeekPart seek)
@@ -574,7 +441,8 @@ std::optional<Container::CutAvi> Container::cutAvi() const
     if (!isFormat("avi"))
         return std::nullopt;
     const int64_t fileSize = size();
-    const std::vector<RiffPacketList> lists = readRiffPacketLists(readerAt(file.get()), fileSize);
+    const std::vector<RiffPacketList> lists =
+        readRiffPacketLists(readingFrom(file.get()), fileSize);
     if (lists.empty() || lists.back().declaredEnd <= fileSize)
         return std::nullopt;
     const RiffPacketList& cut = lists.back();

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 
-// Stretches of a file, read one after the other as if they were one.
 struct FileSplice;
 
 // The packets of one regular local file. FFmpeg never learns the file's name and can open nothing
@@ -100,9 +99,6 @@ private:
     bool headerSuffices() const;
     void skipTornFrame();
     const TrackClock* clockOf(const AVStream& stream) const;
-    static void registerClocks(std::span<const AVFormatContext* const> sides,
-                               const std::vector<TrackClock>& mended);
-    static void unregisterClocks(std::span<const AVFormatContext* const> sides);
     // The stream whose index and packets tell the stream's own.
     AVStream& indexOf(const AVStream& stream) const;
     AVFormatContext& contextOf(const AVStream& stream) const;
@@ -117,11 +113,6 @@ private:
     // The tracks whose clock the header spoiled, read from the file opened once more.
     std::unique_ptr<Mended> mended;
 };
-
-// The length of a tick of the stream's times: its time base, unless a container mended its clock.
-AVRational tickOf(const AVStream& stream);
-// The rate of pictures that a mended clock gives the stream, if one does.
-std::optional<AVRational> mendedFrameRate(const AVStream& stream);
 
 // Times in this plug-in are seconds on the file's own clock, which need not start at zero.
 inline double secondsOf(int64_t ticks, const AVStream& stream)
