@@ -71,7 +71,13 @@ void SoundTrack::seek(int64_t sample)
     block.clear();
     converter.reset();
     counting = ended = false;
-    reader.seek(facts.origin + static_cast<double>(sample) / facts.rate - runUpSeconds);
+    double time = facts.origin + static_cast<double>(sample) / facts.rate - runUpSeconds;
+    // Blocks counted on a clock far finer than theirs are sought by their count.
+    const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
+    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds)
+        time =
+            facts.countedGridTime + (time - facts.gridTime) / blockSeconds * facts.countedSpacing;
+    reader.seek(time);
 }
 
 void SoundTrack::read(std::span<float> samples)

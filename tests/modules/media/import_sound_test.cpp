@@ -252,3 +252,34 @@ TEST(ImportSound, BlocksStampedAlikeFollowEachOther)
         worst = std::max(worst, std::abs(played[sample] - decoded.at(sample)));
     EXPECT_LE(worst, 2);
 }
+
+// An AVI file's header may set the sound's clock far finer than its blocks, which it stamps one
+// tick each: ffmpeg plays them one after the other.
+TEST(ImportSound, CountedOnAFinerClockPlaysAsDecoded)
+{
+    ffmpeg(numberedFrames("25", 2) + clicks(44100, 2) + "-c:v mpeg4 -c:a libmp3lame whole.avi");
+    Bytes bytes = readFile("whole.avi").value();
+    // The scale and the rate of the sound's stream header.
+    const std::size_t sound = firstBox(bytes, "auds");
+    for (const auto& [at, value] : {std::pair{sound + 20, 8}, {sound + 24, 30625}}) {
+        for (int byte = 0; byte < 4; ++byte)
+            bytes.at(at + byte) = static_cast<std::uint8_t>(value >> (8 * byte));
+    }
+    writeTestFile("counted.avi", bytes);
+    const Bytes probed = runCommand("ffprobe -v error -select_streams a -show_entries "
+                                    "stream=time_base:packet=pts -of csv=p=0 counted.avi");
+    ASSERT_TRUE(std::string(probed.begin(), probed.end()).starts_with("0\n1\n2\n"))
+        << "stamped 0, 1, 2";
+    ASSERT_NE(std::string(probed.begin(), probed.end()).find("8/30625"), std::string::npos);
+
+    const Samples decoded = decodeSamples("counted.avi");
+    ASSERT_GT(decoded.size(), 44100u * 19 / 10);
+    Clip clip("counted.avi");
+    ASSERT_TRUE(clip.opened);
+    for (const int half : {0, 3, 1}) {
+        clip.seekSound(half * 500 + 170);
+        EXPECT_NEAR(loudest(clip.sound(200, 44100)),
+                    loudest(part(decoded, (half * 500 + 170) * 441 / 10, 8820)), 44)
+            << half;
+    }
+}
