@@ -550,6 +550,7 @@ bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
     if (mended) {
         // The other side goes to the same time by a stream of its own that is read.
         for (Side& side : mended->sides) {
+            av_packet_unref(side.pending.get());
             side.held = side.ended = false;
             if (side.context == &contextOf(guide) || !side.active)
                 continue;
