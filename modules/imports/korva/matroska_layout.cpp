@@ -17,6 +17,7 @@ constexpr uint32_t seekPositionId = 0x53AC;
 constexpr uint32_t cuesId = 0x1C53BB6B;
 constexpr uint32_t clusterId = 0x1F43B675;
 constexpr uint32_t tracksId = 0x1654AE6B;
+constexpr uint32_t attachmentsId = 0x1941A469;
 constexpr uint32_t trackEntryId = 0xAE;
 constexpr uint32_t trackNumberId = 0xD7;
 constexpr uint32_t timecodeId = 0xE7;
@@ -270,6 +271,9 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
             places.note(places.cues, place);
         if (head->id == tracksId && layout.tracks.empty())
             layout.tracks = trackNumbers(read, place, *head);
+        const int64_t end = place + static_cast<int64_t>(head->length) + head->size;
+        if (head->id == attachmentsId && end <= segmentEnd)
+            layout.attachments.emplace_back(place, end);
         place += static_cast<int64_t>(head->length) + head->size;
     }
     // The first list may point to a second one, as at the end of the file, which holds the rest.

@@ -3,6 +3,7 @@
 #include "imports/korva/read_at.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Where the parts of a Matroska file lie, read from its own bytes: FFmpeg keeps them to itself.
@@ -14,6 +15,8 @@ struct MatroskaLayout {
     bool indexed = false;
     // The numbers that the header gives its tracks; none where it could not be read.
     std::vector<uint64_t> tracks;
+    // Where the header's attachments begin and end, in order.
+    std::vector<std::pair<int64_t, int64_t>> attachments;
 };
 
 struct MatroskaCluster {

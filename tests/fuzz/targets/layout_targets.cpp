@@ -54,6 +54,12 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
     require(layout->firstCluster > 0 && layout->firstCluster < file.size(),
             "the first cluster lies within the file");
     require(file.read <= 2 * file.size() + 16 * 1024, "the header is read about once");
+    for (size_t part = 0; part < layout->attachments.size(); ++part) {
+        const auto [start, end] = layout->attachments[part];
+        require(start < end && end <= layout->firstCluster &&
+                    (part == 0 || layout->attachments[part - 1].second <= start),
+                "the attachments lie in order in the header");
+    }
     const int64_t before = file.read;
     const std::vector<int64_t> clusters =
         findClustersFromEnd(file.reader(), file.size(), *layout, 3, file.size());

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -596,7 +597,17 @@ TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
         // FFmpeg reads all the heads too, and this reader once more.
         {"junk.avi", film4s + "-c:v mpeg4 -c:a libmp3lame",
          [](Bytes& bytes) { insertEmptyJunk(bytes, 2'000'000); }, 16'000'000 + 256 * 1024},
+        // Written as a stream and cut short: its last clusters are read with the header, but not
+        // with the attachment in it.
+        {"attached.mkv",
+         film4s + "-c:v libx264 -c:a aac -attach noise.bin -metadata:s:t "
+                  "mimetype=application/octet-stream -f matroska -live 1",
+         [](Bytes& bytes) { bytes.resize(bytes.size() * 99 / 100); }, 1'000'000},
     };
+    std::mt19937 random(1);
+    Bytes noise(2'000'000);
+    std::ranges::generate(noise, [&] { return static_cast<std::uint8_t>(random()); });
+    writeTestFile("noise.bin", noise);
     for (const auto& [file, making, spoil, readAgain] : cases) {
         SCOPED_TRACE(file);
         const std::string whole = std::string("whole-") + file;
@@ -610,7 +621,7 @@ TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
         const Clip clip(file);
         const std::uintmax_t read = bytesRead() - before;
         ASSERT_TRUE(clip.opened);
-        EXPECT_LE(read, bytes.size() + readAgain);
+        EXPECT_LE(read, bytes.size() + readAgain) << "of " << bytes.size();
         EXPECT_LT(readCalls() - callsBefore, 10'000u);
         EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100);
     }
