@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
+// Stretches of a file, read one after the other as if they were one.
 struct FileSplice;
 
 // The packets of one regular local file. FFmpeg never learns the file's name and can open nothing
