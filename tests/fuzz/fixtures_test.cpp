@@ -29,3 +29,13 @@ TEST(Fixtures, OfProfilesDoNoHarm)
 {
     runSamplesAndFixtures<ProfilesTarget>("profiles");
 }
+
+TEST(Fixtures, OfMatroskaLayoutsDoNoHarm)
+{
+    runSamplesAndFixtures<MatroskaLayoutTarget>("matroskalayout");
+}
+
+TEST(Fixtures, OfRiffLayoutsDoNoHarm)
+{
+    runSamplesAndFixtures<RiffLayoutTarget>("rifflayout");
+}

@@ -1,8 +1,10 @@
 #include "imports/korva/container.h"
 
-#include "imports/korva/matroska_layout.h"
+#include "imports/korva/matroska_tail.h"
+#include "imports/korva/riff_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -25,19 +27,15 @@ constexpr int inputBufferSize = 64 * 1024;
 // Enough for the head of a fragment, which is all a look at a fragmented file reads of most.
 constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
+// As much as FFmpeg's first look at a file takes in.
+constexpr size_t probedPackBytes = 2048;
 constexpr double largestTicks = 1e18;
-// So far before the end of a Matroska file its last clusters are looked for: FFmpeg writes clusters
-// of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
-constexpr int64_t smallestClusterSearch = 16'000'000;
-constexpr int64_t clusterSearchShare = 10;
 // What an MP4 or QuickTime header writes where the length is not known yet.
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
 constexpr double longestLastPacket = 2;
 // No camera makes a picture narrower than this; a header that says so is damaged.
 constexpr int mostStretchedShape = 16;
-// By as much a track's packets may outlast the film before its clock is taken to be spoiled.
-constexpr double spoiledClockFactor = 100;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -68,38 +66,20 @@ int64_t seekBytes(void* opaque, int64_t offset, int whence)
 
 } // namespace
 
-struct FileSplice {
-    struct Stretch {
-        int64_t start = 0;
-        int64_t length = 0;
-    };
-    int descriptor = -1;
-    std::vector<Stretch> stretches;
-    // Counted over the stretches together.
-    int64_t place = 0;
-};
-
 namespace {
 
-int readSpliced(void* opaque, uint8_t* buffer, int size)
+// Whether a pack of an MPEG program stream begins near the start of the file: its start code and
+// the marker bits of an MPEG-1 or MPEG-2 pack's head.
+bool beginsPack(int descriptor)
 {
-    auto& splice = *static_cast<FileSplice*>(opaque);
-    int64_t before = 0;
-    for (const FileSplice::Stretch& stretch : splice.stretches) {
-        const int64_t offset = splice.place - before;
-        before += stretch.length;
-        if (offset >= stretch.length)
-            continue;
-        const auto wanted = static_cast<size_t>(std::min<int64_t>(size, stretch.length - offset));
-        const ssize_t count = pread(splice.descriptor, buffer, wanted, stretch.start + offset);
-        if (count < 0)
-            return AVERROR(errno);
-        if (count == 0)
-            break;
-        splice.place += count;
-        return static_cast<int>(count);
+    std::array<uint8_t, probedPackBytes> bytes{};
+    const ssize_t count = pread(descriptor, bytes.data(), bytes.size(), 0);
+    for (ssize_t at = 0; at + 5 <= count; ++at) {
+        if (bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 && bytes[at + 3] == 0xBA &&
+            ((bytes[at + 4] & 0xC4) == 0x44 || (bytes[at + 4] & 0xF1) == 0x21))
+            return true;
     }
-    return AVERROR_EOF;
+    return false;
 }
 
 int refuseOtherFile(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
@@ -117,7 +97,7 @@ std::string aliasFor(const std::string& path)
 
 int64_t ticksOf(double seconds, const AVStream& stream)
 {
-    const double ticks = std::floor(seconds / av_q2d(stream.time_base));
+    const double ticks = std::floor(seconds / av_q2d(tickOf(stream)));
     return static_cast<int64_t>(std::clamp(ticks, -largestTicks, largestTicks));
 }
 
@@ -147,15 +127,11 @@ Container::Container(const std::string& path, Reads reads)
     struct stat status {};
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw MediaError("not a readable regular file");
-    openInput(reads == Reads::onward ? inputBufferSize : glancingBufferSize, &file, readBytes,
-              seekBytes);
+    const int bufferSize = reads == Reads::onward ? inputBufferSize : glancingBufferSize;
+    input = openInput(bufferSize, &file, readBytes, seekBytes);
     openFormat(aliasFor(path));
-    if (hasSpoiledClock()) {
-        // The edit lists then leave out all but the first packets.
-        avio_seek(input.get(), 0, SEEK_SET);
-        openFormat(aliasFor(path), true);
-        mendTrackClocks();
-    }
+    if (isFormat("mov") && hasSpoiledClock(*context))
+        openMendedTracks(aliasFor(path), bufferSize);
     headerSufficed = headerSuffices();
     if (!headerSufficed)
         checked(avformat_find_stream_info(context.get(), nullptr));
@@ -169,7 +145,7 @@ Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
         throw MediaError("cannot read the file again");
     splice->descriptor = file.get();
     // It cannot seek, and so FFmpeg does not look for the parts of the file beyond.
-    openInput(glancingBufferSize, splice.get(), readSpliced, nullptr);
+    input = openInput(glancingBufferSize, splice.get(), readSpliced, nullptr);
     openFormatAs(*whole.context->iformat, "media.mkv");
     const auto sameStreams = [&] {
         for (unsigned index = 0; index < context->nb_streams; ++index) {
@@ -185,49 +161,170 @@ Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
         throw MediaError("the end of the file tells other streams");
 }
 
-Container::~Container() = default;
+namespace {
 
-std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
+// One side of a file that is read twice: its packets, the next of which waits to be handed out.
+struct Side {
+    AVFormatContext* context = nullptr;
+    PacketPtr pending = makePacket();
+    bool held = false;
+    bool ended = false;
+    bool active = true;
+};
+
+// A reader of its own of the file, which keeps its own place in it.
+struct FilePlace {
+    int descriptor = -1;
+    int64_t place = 0;
+};
+
+} // namespace
+
+// The file opened without its edit lists, which would leave out all but the first packets of a
+// track whose clock is spoiled. Only those tracks are read from it; the others keep their edits,
+// which leave out a codec's lead-in and the delay of reordered pictures.
+struct Container::Mended {
+    FilePlace source;
+    InputPtr input;
+    ContextPtr context;
+    std::vector<TrackClock> clocks;
+    // The file as first opened, and this.
+    std::array<Side, 2> sides;
+
+    bool isMended(unsigned index) const
+    {
+        return std::ranges::any_of(
+            clocks, [&](const TrackClock& clock) { return clock.stream == int(index); });
+    }
+};
+
+namespace {
+
+int readPlaced(void* opaque, uint8_t* buffer, int size)
 {
-    if (!isFormat("matroska") || !canSeek())
-        return nullptr;
-    const int descriptor = file.get();
-    const ReadAt read = [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
-        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
-        return count > 0 ? static_cast<size_t>(count) : 0;
-    };
-    const int64_t fileSize = size();
-    const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
-    // An index at the front of a file cut short lists clusters that it lacks.
-    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
-    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
-    if (!layout || !guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)))
-        return nullptr;
-    const std::vector<int64_t> found =
-        findClustersFromEnd(read, fileSize, *layout, clusters,
-                            std::max(smallestClusterSearch, fileSize / clusterSearchShare));
-    if (found.size() < clusters)
-        return nullptr;
-    auto joined = std::make_unique<FileSplice>();
-    joined->stretches = {{0, layout->firstCluster}, {found.back(), fileSize - found.back()}};
-    try {
-        return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
-    } catch (const MediaError&) {
-        return nullptr;
+    auto& source = *static_cast<FilePlace*>(opaque);
+    const ssize_t count = pread(source.descriptor, buffer, size, source.place);
+    if (count < 0)
+        return AVERROR(errno);
+    source.place += count;
+    return count == 0 ? AVERROR_EOF : static_cast<int>(count);
+}
+
+int64_t seekPlaced(void* opaque, int64_t offset, int whence)
+{
+    auto& source = *static_cast<FilePlace*>(opaque);
+    struct stat status {};
+    if (fstat(source.descriptor, &status) != 0)
+        return AVERROR(errno);
+    if (whence & AVSEEK_SIZE)
+        return status.st_size;
+    const int from = whence & ~AVSEEK_FORCE;
+    const int64_t base = from == SEEK_CUR ? source.place : from == SEEK_END ? status.st_size : 0;
+    if (from != SEEK_SET && from != SEEK_CUR && from != SEEK_END)
+        return AVERROR(EINVAL);
+    if (offset > INT64_MAX - base || base + offset < 0)
+        return AVERROR(EINVAL);
+    return source.place = base + offset;
+}
+
+} // namespace
+
+void Container::openMendedTracks(const std::string& alias, int bufferSize)
+{
+    auto opened = std::make_unique<Mended>();
+    opened->source.descriptor = file.get();
+    opened->input = openInput(bufferSize, &opened->source, readPlaced, seekPlaced);
+    opened->context = openContext(*opened->input, *context->iformat, alias, true);
+    opened->clocks = mendedClocks(*opened->context);
+    if (opened->clocks.empty() || opened->context->nb_streams != context->nb_streams)
+        return;
+    // FFmpeg's own reading with the edit lists tells where they start each track.
+    for (TrackClock& clock : opened->clocks) {
+        const AVStream& edited = *context->streams[clock.stream];
+        const AVStream& whole = *opened->context->streams[clock.stream];
+        if (edited.start_time != AV_NOPTS_VALUE && whole.start_time != AV_NOPTS_VALUE &&
+            av_cmp_q(edited.time_base, whole.time_base) == 0)
+            clock.shift = edited.start_time - whole.start_time;
+    }
+    for (unsigned index = 0; index < context->nb_streams; ++index) {
+        const bool isMended = opened->isMended(index);
+        context->streams[index]->discard = isMended ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
+        opened->context->streams[index]->discard = isMended ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
+    opened->sides[0].context = context.get();
+    opened->sides[1].context = opened->context.get();
+    for (const TrackClock& clock : opened->clocks) {
+        noteMendedClock(*context->streams[clock.stream], clock);
+        noteMendedClock(*opened->context->streams[clock.stream], clock);
+    }
+    mended = std::move(opened);
+}
+
+Container::~Container()
+{
+    if (mended) {
+        forgetMendedClocks(*context);
+        forgetMendedClocks(*mended->context);
     }
 }
 
-void Container::openInput(int bufferSize, void* source, ReadPart read, SeekPart seek)
+const TrackClock* Container::clockOf(const AVStream& stream) const
+{
+    if (!mended || &indexOf(stream) != mended->context->streams[stream.index])
+        return nullptr;
+    for (const TrackClock& clock : mended->clocks) {
+        if (clock.stream == stream.index)
+            return &clock;
+    }
+    return nullptr;
+}
+
+AVStream& Container::indexOf(const AVStream& stream) const
+{
+    const auto index = static_cast<unsigned>(stream.index);
+    if (mended && index < context->nb_streams && mended->isMended(index) &&
+        (context->streams[index] == &stream || mended->context->streams[index] == &stream))
+        return *mended->context->streams[index];
+    return const_cast<AVStream&>(stream);
+}
+
+AVFormatContext& Container::contextOf(const AVStream& stream) const
+{
+    return mended && &indexOf(stream) == mended->context->streams[stream.index] ? *mended->context
+                                                                                : *context;
+}
+
+bool Container::mendsClockOf(const AVStream& stream) const
+{
+    return clockOf(stream) != nullptr;
+}
+
+int64_t Container::packetTicksOf(const AVStream& stream, int64_t indexTicks) const
+{
+    const TrackClock* clock = clockOf(stream);
+    return clock ? correctedTicksOf(*clock, indexOf(stream), indexTicks) : indexTicks;
+}
+
+// Where a seek of FFmpeg's looks for a time on the stream's clock.
+int64_t Container::seekTicksOf(const AVStream& stream, double seconds) const
+{
+    const TrackClock* clock = clockOf(stream);
+    const int64_t ticks = ticksOf(seconds, stream);
+    return clock ? indexTicksOf(*clock, indexOf(stream), ticks) : ticks;
+}
+
+Container::InputPtr Container::openInput(int bufferSize, void* source, ReadPart read, SeekPart seek)
 {
     auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));
-    input.reset(avio_alloc_context(buffer, bufferSize, 0, source, read, nullptr, seek));
-    if (!input) {
+    InputPtr opened(avio_alloc_context(buffer, bufferSize, 0, source, read, nullptr, seek));
+    if (!opened) {
         av_free(buffer);
         throw std::bad_alloc();
     }
+    return opened;
 }
 
-void Container::openFormat(const std::string& alias, bool withoutEditLists)
+void Container::openFormat(const std::string& alias)
 {
     context.reset();
     const AVInputFormat* found = nullptr;
@@ -235,21 +332,27 @@ void Container::openFormat(const std::string& alias, bool withoutEditLists)
         checked(av_probe_input_buffer2(input.get(), &found, alias.c_str(), nullptr, 0, 0));
     // FFmpeg itself calls a match this weak a likely mistake, as many files hold such bytes, but
     // some bare streams never look more alike. Their names tell them apart. A short MPEG program
-    // stream has few packs to show, but its start codes are no bytes of text.
+    // stream has few packs to show, and FFmpeg rates them as it rates the loose start codes that
+    // other sound, as MP3, may hold: a pack's head, which such sound lacks, tells them apart.
     const bool named = found->extensions && av_match_ext(alias.c_str(), found->extensions);
-    const bool fewPacks = std::string_view(found->name) == "mpeg";
+    const bool fewPacks = std::string_view(found->name) == "mpeg" && beginsPack(file.get());
     if ((score <= AVPROBE_SCORE_RETRY && !named && !fewPacks) ||
         std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
 
-    openFormatAs(*found, alias, withoutEditLists);
+    openFormatAs(*found, alias);
 }
 
-void Container::openFormatAs(const AVInputFormat& format, const std::string& alias,
-                             bool withoutEditLists)
+void Container::openFormatAs(const AVInputFormat& format, const std::string& alias)
+{
+    context = openContext(*input, format, alias, false);
+}
+
+Container::ContextPtr Container::openContext(AVIOContext& input, const AVInputFormat& format,
+                                             const std::string& alias, bool withoutEditLists)
 {
     AVFormatContext* opened = allocated(avformat_alloc_context());
-    opened->pb = input.get();
+    opened->pb = &input;
     opened->io_open = refuseOtherFile;
     opened->protocol_whitelist = av_strdup("none");
     AVDictionary* options = nullptr;
@@ -258,7 +361,7 @@ void Container::openFormatAs(const AVInputFormat& format, const std::string& ali
     const int result = avformat_open_input(&opened, alias.c_str(), &format, &options);
     av_dict_free(&options);
     checked(result);
-    context.reset(opened);
+    return ContextPtr(opened);
 }
 
 bool Container::isFormat(std::string_view name) const
@@ -293,7 +396,7 @@ bool Container::headerSuffices() const
 // no more than a guess.
 bool Container::declaresLength(const AVStream& stream) const
 {
-    const int packets = avformat_index_get_entries_count(&stream);
+    const int packets = avformat_index_get_entries_count(&indexOf(stream));
     if (stream.duration <= 0 || stream.duration == unknownLength)
         return false;
     if (!isFormat("mov") || packets == 0)
@@ -302,143 +405,51 @@ bool Container::declaresLength(const AVStream& stream) const
         stream.start_time == AV_NOPTS_VALUE ? 0 : secondsOf(stream.start_time, stream);
     const double end = start + secondsOf(stream.duration, stream);
     // FFmpeg only reads the index, but asks for a stream that it may change.
-    const AVIndexEntry* last =
-        avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
-    const double lastPacket = secondsOf(last->timestamp, stream);
+    const AVIndexEntry* last = avformat_index_get_entry(&indexOf(stream), packets - 1);
+    const double lastPacket = secondsOf(packetTicksOf(stream, last->timestamp), stream);
     return end > lastPacket && end - lastPacket <= longestLastPacket;
-}
-
-// One damaged field of an MP4 track, its time scale or the spacing of its samples, can spread its
-// seconds of packets over days. The film's own length, in a box of its own, tells what the track
-// covers: its clock becomes the one that makes its packets as long as the film, or where no clock
-// can, its packets are spread evenly over its length.
-namespace {
-
-double filmSeconds(const AVFormatContext& context)
-{
-    return static_cast<double>(context.duration) / AV_TIME_BASE;
-}
-
-// How many ticks of its clock the track's packets cover, where that is far more than the film.
-std::optional<double> spoiledTicks(const AVStream& stream, double film)
-{
-    const int packets = avformat_index_get_entries_count(&stream);
-    if (film <= 0 || packets < 2 || stream.duration == unknownLength)
-        return std::nullopt;
-    auto& indexed = const_cast<AVStream&>(stream);
-    const int64_t first = avformat_index_get_entry(&indexed, 0)->timestamp;
-    const int64_t last = avformat_index_get_entry(&indexed, packets - 1)->timestamp;
-    // The last packet lasts as long as the others on average.
-    const double ticks = static_cast<double>(last - first) * packets / (packets - 1);
-    if (ticks <= 0 || ticks * av_q2d(stream.time_base) <= spoiledClockFactor * film)
-        return std::nullopt;
-    return ticks;
-}
-
-} // namespace
-
-bool Container::hasSpoiledClock() const
-{
-    return isFormat("mov") &&
-           std::ranges::any_of(std::span(context->streams, context->nb_streams),
-                               [&](const AVStream* stream) {
-                                   return spoiledTicks(*stream, filmSeconds(*context)).has_value();
-                               });
-}
-
-void Container::mendTrackClocks()
-{
-    const double film = filmSeconds(*context);
-    for (AVStream* stream : std::span(context->streams, context->nb_streams)) {
-        const std::optional<double> ticks = spoiledTicks(*stream, film);
-        if (!ticks)
-            continue;
-        const int packets = avformat_index_get_entries_count(stream);
-        // A lost time scale: FFmpeg counts a tick a second.
-        const AVRational tick = av_d2q(film / *ticks, INT_MAX);
-        if (tick.num > 0 && std::abs(av_q2d(tick) * *ticks - film) < longestLastPacket) {
-            stream->time_base = tick;
-            stream->duration = static_cast<int64_t>(*ticks);
-            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-                stream->avg_frame_rate = stream->r_frame_rate = av_d2q(packets / film, INT_MAX);
-            continue;
-        }
-        // Where the track's own length is the film's, only the spacing of its samples is spoiled.
-        if (stream->duration > 0 &&
-            std::abs(secondsOf(stream->duration, *stream) - film) <= longestLastPacket) {
-            const int64_t first = avformat_index_get_entry(stream, 0)->timestamp;
-            // FFmpeg hands out its index as constant, but it is its own array of the packets.
-            for (int packet = 0; packet < packets; ++packet)
-                const_cast<AVIndexEntry*>(avformat_index_get_entry(stream, packet))->timestamp =
-                    first + stream->duration * packet / packets;
-        }
-    }
 }
 
 bool Container::listsPacketsBeyondEnd(const AVStream& stream) const
 {
-    const int packets = avformat_index_get_entries_count(&stream);
+    AVStream& indexed = indexOf(stream);
+    const int packets = avformat_index_get_entries_count(&indexed);
     if (packets == 0)
         return false;
-    const AVIndexEntry* last =
-        avformat_index_get_entry(const_cast<AVStream*>(&stream), packets - 1);
+    const AVIndexEntry* last = avformat_index_get_entry(&indexed, packets - 1);
     return last->pos + last->size > size();
 }
 
 std::optional<double> Container::lastHeldPacketTime(const AVStream& stream) const
 {
-    const int packets = avformat_index_get_entries_count(&stream);
+    AVStream& indexed = indexOf(stream);
+    const int packets = avformat_index_get_entries_count(&indexed);
     const int64_t fileSize = size();
-    auto& indexed = const_cast<AVStream&>(stream);
     for (int packet = packets - 1; packet >= 0; --packet) {
         const AVIndexEntry* entry = avformat_index_get_entry(&indexed, packet);
         if (entry->pos + entry->size <= fileSize) {
             if (packet == packets - 1)
                 return std::nullopt;
-            return secondsOf(entry->timestamp, stream);
+            return secondsOf(packetTicksOf(stream, entry->timestamp), stream);
         }
     }
     return std::nullopt;
 }
-
-namespace {
-
-int64_t littleEndian32(const uint8_t* bytes)
-{
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | int64_t{bytes[3]} << 24;
-}
-
-} // namespace
 
 std::optional<Container::CutAvi> Container::cutAvi() const
 {
     if (!isFormat("avi"))
         return std::nullopt;
     const int64_t fileSize = size();
-    // A file over a gigabyte goes on in further RIFF chunks, each with a list of its own. Only the
-    // heads of the chunks are read.
-    uint8_t head[12];
-    const auto readHead = [&](int64_t place) {
-        return place + 12 <= fileSize && pread(file.get(), head, sizeof head, place) == sizeof head;
-    };
-    for (int64_t riff = 0; readHead(riff) && std::memcmp(head, "RIFF", 4) == 0;) {
-        const int64_t riffEnd = riff + 8 + littleEndian32(head + 4);
-        for (int64_t chunk = riff + 12; chunk < std::min(riffEnd, fileSize) && readHead(chunk);) {
-            const int64_t chunkEnd = chunk + 8 + littleEndian32(head + 4);
-            if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
-                const int64_t listStart = chunk + 12;
-                if (chunkEnd <= fileSize)
-                    break;
-                if (riff > 0)
-                    return CutAvi{};
-                return CutAvi{static_cast<double>(fileSize - listStart) /
-                              static_cast<double>(chunkEnd - listStart)};
-            }
-            chunk = chunkEnd + (chunkEnd & 1);
-        }
-        riff = riffEnd + (riffEnd & 1);
-    }
-    return std::nullopt;
+    const std::vector<RiffPacketList> lists =
+        readRiffPacketLists(readingFrom(file.get()), fileSize);
+    if (lists.empty() || lists.back().declaredEnd <= fileSize)
+        return std::nullopt;
+    const RiffPacketList& cut = lists.back();
+    if (cut.chunk > 0)
+        return CutAvi{};
+    return CutAvi{static_cast<double>(fileSize - cut.start) /
+                  static_cast<double>(cut.declaredEnd - cut.start)};
 }
 
 bool Container::holdsOnePicture() const
@@ -462,19 +473,62 @@ AVStream* Container::stream(AVMediaType type) const
 
 void Container::readOnly(const AVStream& wanted)
 {
-    for (AVStream* other : std::span(context->streams, context->nb_streams))
-        other->discard = other == &wanted ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    AVStream& own = indexOf(wanted);
+    for (unsigned index = 0; index < context->nb_streams; ++index) {
+        AVStream* other = context->streams[index];
+        other->discard = other == &own ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        if (mended) {
+            AVStream* whole = mended->context->streams[index];
+            whole->discard = whole == &own ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        }
+    }
+    if (!mended)
+        return;
+    for (Side& side : mended->sides)
+        side.active = &contextOf(wanted) == side.context;
 }
 
-bool Container::read(AVPacket& packet)
+namespace {
+
+bool readFrom(AVFormatContext& context, AVPacket& packet)
 {
-    av_packet_unref(&packet);
     for (int attempt = 0; attempt < mostFailedReads; ++attempt) {
-        const int result = av_read_frame(context.get(), &packet);
+        const int result = av_read_frame(&context, &packet);
         if (result >= 0 || result == AVERROR_EOF)
             return result >= 0;
     }
     return false;
+}
+
+} // namespace
+
+bool Container::read(AVPacket& packet)
+{
+    av_packet_unref(&packet);
+    return mended ? readMerged(packet) : readFrom(*context, packet);
+}
+
+// The packets of both sides in the order in which they lie in the file.
+bool Container::readMerged(AVPacket& packet)
+{
+    Side* next = nullptr;
+    for (Side& side : mended->sides) {
+        if (side.active && !side.held && !side.ended) {
+            side.held = readFrom(*side.context, *side.pending);
+            side.ended = !side.held;
+            AVStream* stream =
+                side.held ? side.context->streams[side.pending->stream_index] : nullptr;
+            if (const TrackClock* clock = stream ? clockOf(*stream) : nullptr)
+                correctTimes(*clock, *stream, *side.pending);
+        }
+        if (side.held && (!next || side.pending->pos < next->pending->pos))
+            next = &side;
+    }
+    if (!next)
+        return false;
+    av_packet_move_ref(&packet, next->pending.get());
+    next->held = false;
+    return true;
 }
 
 // The frames of an animation build on all before them, whatever their packets claim.
@@ -489,10 +543,26 @@ bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
     // A Matroska film has an index of its pictures only.
     const AVStream* video = isFormat("matroska") ? stream(AVMEDIA_TYPE_VIDEO) : nullptr;
     const AVStream& guide = video ? *video : wanted;
-    const int64_t ticks = ticksOf(seconds, guide);
+    const int64_t ticks = seekTicksOf(guide, seconds);
     const int anyPacket = landing == Landing::anyPacket ? AVSEEK_FLAG_ANY : 0;
-    if (av_seek_frame(context.get(), guide.index, ticks, AVSEEK_FLAG_BACKWARD | anyPacket) < 0)
+    if (av_seek_frame(&contextOf(guide), guide.index, ticks, AVSEEK_FLAG_BACKWARD | anyPacket) < 0)
         return false;
+    if (mended) {
+        // The other side goes to the same time by a stream of its own that is read.
+        for (Side& side : mended->sides) {
+            av_packet_unref(side.pending.get());
+            side.held = side.ended = false;
+            if (side.context == &contextOf(guide) || !side.active)
+                continue;
+            for (AVStream* other : std::span(side.context->streams, side.context->nb_streams)) {
+                if (other->discard == AVDISCARD_ALL)
+                    continue;
+                av_seek_frame(side.context, other->index, seekTicksOf(*other, seconds),
+                              AVSEEK_FLAG_BACKWARD | anyPacket);
+                break;
+            }
+        }
+    }
     if (std::string_view(context->iformat->name) == "mpeg")
         skipTornFrame();
     return true;
@@ -502,10 +572,10 @@ bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
 // the formats whose packets come at a steady rate compute the place from their header.
 bool Container::seekComputed(const AVStream& stream, double seconds)
 {
-    if (!context->iformat->read_seek)
+    if (!context->iformat->read_seek || mended)
         return false;
     context->flags |= AVFMT_FLAG_FAST_SEEK;
-    const bool sought = av_seek_frame(context.get(), stream.index, ticksOf(seconds, stream),
+    const bool sought = av_seek_frame(context.get(), stream.index, seekTicksOf(stream, seconds),
                                       AVSEEK_FLAG_BACKWARD) >= 0;
     context->flags &= ~AVFMT_FLAG_FAST_SEEK;
     return sought;
@@ -525,7 +595,7 @@ bool Container::lacksKeyFrameBetween(AVStream& stream, double from, double to) c
     // The index of a broadcast stream holds no more than the places where seeks happened to look.
     if (context->iformat->flags & AVFMT_TS_DISCONT)
         return false;
-    const AVIndexEntry* key =
-        avformat_index_get_entry_from_timestamp(&stream, ticksOf(to, stream), AVSEEK_FLAG_BACKWARD);
-    return key && secondsOf(key->timestamp, stream) <= from;
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(
+        &indexOf(stream), seekTicksOf(stream, to), AVSEEK_FLAG_BACKWARD);
+    return key && secondsOf(packetTicksOf(stream, key->timestamp), stream) <= from;
 }

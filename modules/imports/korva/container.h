@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/korva/mp4_clock.h"
 #include "media/ffmpeg.h"
 #include "media/file_handle.h"
 
@@ -69,34 +70,52 @@ public:
     int64_t size() const { return avio_size(context->pb); }
     // True when the file's index shows that a seek to `to` would start no later than `from`.
     bool lacksKeyFrameBetween(AVStream& stream, double from, double to) const;
+    // A time of FFmpeg's index of the stream, as its packets come: on the mended clock where the
+    // header spoiled it.
+    int64_t packetTicksOf(const AVStream& stream, int64_t indexTicks) const;
+    // True where the header spoiled the stream's clock, whose packets are then read without the
+    // edit lists: as one stretch.
+    bool mendsClockOf(const AVStream& stream) const;
 
 private:
     struct ReleaseInput {
         void operator()(AVIOContext* input) const;
     };
 
+    using InputPtr = std::unique_ptr<AVIOContext, ReleaseInput>;
+    using ContextPtr = std::unique_ptr<AVFormatContext, ReleaseWith<avformat_close_input>>;
+    struct Mended;
+
     Container(const Container& whole, std::unique_ptr<FileSplice> joined);
 
     using ReadPart = int (*)(void* source, uint8_t* buffer, int size);
     using SeekPart = int64_t (*)(void* source, int64_t offset, int whence);
-    void openInput(int bufferSize, void* source, ReadPart read, SeekPart seek);
-    void openFormat(const std::string& alias, bool withoutEditLists = false);
-    void openFormatAs(const AVInputFormat& format, const std::string& alias,
-                      bool withoutEditLists = false);
-    bool hasSpoiledClock() const;
+    static InputPtr openInput(int bufferSize, void* source, ReadPart read, SeekPart seek);
+    static ContextPtr openContext(AVIOContext& input, const AVInputFormat& format,
+                                  const std::string& alias, bool withoutEditLists);
+    void openFormat(const std::string& alias);
+    void openFormatAs(const AVInputFormat& format, const std::string& alias);
+    void openMendedTracks(const std::string& alias, int bufferSize);
     bool headerSuffices() const;
     void skipTornFrame();
-    void mendTrackClocks();
+    const TrackClock* clockOf(const AVStream& stream) const;
+    // The stream whose index and packets tell the stream's own.
+    AVStream& indexOf(const AVStream& stream) const;
+    AVFormatContext& contextOf(const AVStream& stream) const;
+    int64_t seekTicksOf(const AVStream& stream, double seconds) const;
+    bool readMerged(AVPacket& packet);
 
     FileHandle file;
     std::unique_ptr<FileSplice> splice;
-    std::unique_ptr<AVIOContext, ReleaseInput> input;
-    std::unique_ptr<AVFormatContext, ReleaseWith<avformat_close_input>> context;
+    InputPtr input;
+    ContextPtr context;
     bool headerSufficed = false;
+    // The tracks whose clock the header spoiled, read from the file opened once more.
+    std::unique_ptr<Mended> mended;
 };
 
 // Times in this plug-in are seconds on the file's own clock, which need not start at zero.
 inline double secondsOf(int64_t ticks, const AVStream& stream)
 {
-    return static_cast<double>(ticks) * av_q2d(stream.time_base);
+    return static_cast<double>(ticks) * av_q2d(tickOf(stream));
 }

@@ -29,6 +29,8 @@ const AVCodec* decoderFor(const AVStream& stream)
 
 double frameRateOf(const AVStream& stream)
 {
+    if (const std::optional<AVRational> mended = mendedFrameRate(stream))
+        return av_q2d(*mended);
     for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
         if (rate.num > 0 && rate.den > 0)
             return av_q2d(rate);
@@ -52,7 +54,7 @@ void Decoder::open()
     const AVCodec* kind = decoderFor(stream);
     codec.reset(allocated(avcodec_alloc_context3(kind)));
     checked(avcodec_parameters_to_context(codec.get(), stream.codecpar));
-    codec->pkt_timebase = stream.time_base;
+    codec->pkt_timebase = tickOf(stream);
     codec->thread_count = threads;
     if (effort == Effort::glimpse) {
         codec->skip_loop_filter = AVDISCARD_ALL;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr double shapeTolerance = 1.02;
 constexpr double widestPixel = 16;
+constexpr double widestPicture = 16;
 
 // Takes the stored point (x, y) to (a x + c y, b x + d y).
 struct DisplayMatrix {
@@ -27,13 +28,23 @@ const uint8_t* displayMatrixOf(const AVStream& stream, const AVFrame* frame)
 }
 
 // The container's word counts first, since that is what a tool changes without encoding anew.
+// No camera makes a picture more than sixteen times as wide as high, or as high as wide: a shape
+// of pixel that would is a damaged field's, and the pixels are square.
 double pixelAspectOf(const AVStream& stream, const AVFrame* frame)
 {
     const AVRational coded =
         frame ? frame->sample_aspect_ratio : stream.codecpar->sample_aspect_ratio;
+    const double width = frame ? frame->width : stream.codecpar->width;
+    const double height = frame ? frame->height : stream.codecpar->height;
     for (const AVRational aspect : {stream.sample_aspect_ratio, coded}) {
-        if (aspect.num > 0 && aspect.den > 0)
-            return std::clamp(av_q2d(aspect), 1 / widestPixel, widestPixel);
+        if (aspect.num <= 0 || aspect.den <= 0)
+            continue;
+        const double pixel = std::clamp(av_q2d(aspect), 1 / widestPixel, widestPixel);
+        const double shown = width * pixel;
+        if (width > 0 && height > 0 &&
+            std::max(shown, height) > widestPicture * std::min(shown, height))
+            return 1;
+        return pixel;
     }
     return 1;
 }

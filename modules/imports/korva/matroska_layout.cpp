@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <ranges>
 #include <vector>
 
 namespace {
@@ -15,16 +16,32 @@ constexpr uint32_t seekIdId = 0x53AB;
 constexpr uint32_t seekPositionId = 0x53AC;
 constexpr uint32_t cuesId = 0x1C53BB6B;
 constexpr uint32_t clusterId = 0x1F43B675;
+constexpr uint32_t tracksId = 0x1654AE6B;
+constexpr uint32_t attachmentsId = 0x1941A469;
+constexpr uint32_t trackEntryId = 0xAE;
+constexpr uint32_t trackNumberId = 0xD7;
 constexpr uint32_t timecodeId = 0xE7;
 constexpr uint32_t checksumId = 0xBF;
+constexpr uint32_t simpleBlockId = 0xA3;
+constexpr uint32_t blockGroupId = 0xA0;
+constexpr uint32_t blockId = 0xA1;
+// A cluster's place, the size of the one before, its silent tracks and room to write into.
+constexpr uint32_t clusterFields[] = {0xA7, 0xAB, 0x5854, 0xEC};
 constexpr int64_t unknownSize = -1;
 constexpr size_t longestId = 4;
 constexpr size_t longestSize = 8;
 // A list of places is a few hundred bytes; one far larger is no such list.
 constexpr int64_t largestSeekHead = 64 * 1024;
 constexpr int64_t searchWindow = 64 * 1024;
+// As much as a cluster's head and that of its first block take.
+constexpr size_t clusterHeadBytes = 64;
 // A header holds a few parts, and some space to write more into later.
 constexpr int mostHeaderElements = 1000;
+// The parts that lists of places may point to: a file has a handful of them.
+constexpr size_t mostListedParts = 64;
+// The tracks of a file take a few kilobytes; those of one with far more are not looked at.
+constexpr int64_t largestTracks = 256 * 1024;
+constexpr size_t mostTracks = 1024;
 constexpr std::array<uint8_t, 4> clusterBytes{0x1F, 0x43, 0xB6, 0x75};
 
 // An element's identifier, the size of its content, and the length of both.
@@ -95,9 +112,21 @@ void forEachElement(std::span<const uint8_t> bytes, Visit visit)
     }
 }
 
+// Each place is noted once, and no more than a file has of them.
 struct Places {
     std::vector<int64_t> cues;
     std::vector<int64_t> seekHeads;
+
+    void note(std::vector<int64_t>& list, int64_t place)
+    {
+        if (listed.size() >= mostListedParts || std::ranges::count(listed, place) > 0)
+            return;
+        listed.push_back(place);
+        list.push_back(place);
+    }
+
+private:
+    std::vector<int64_t> listed;
 };
 
 // A list of where the segment's parts begin, counted from the start of its content.
@@ -123,30 +152,90 @@ void notePlaces(const ReadAt& read, int64_t place, const Head& head, int64_t seg
             return;
         const int64_t at = segmentStart + static_cast<int64_t>(*position);
         if (*id == cuesId)
-            places.cues.push_back(at);
+            places.note(places.cues, at);
         if (*id == seekHeadId)
-            places.seekHeads.push_back(at);
+            places.note(places.seekHeads, at);
     });
 }
 
-// A cluster begins with its time, which a check sum may precede.
-bool isClusterAt(const ReadAt& read, int64_t place)
+// The numbers of the tracks that the Tracks element lists.
+std::vector<uint64_t> trackNumbers(const ReadAt& read, int64_t place, const Head& head)
 {
-    std::array<uint8_t, 32> buffer{};
-    std::span<const uint8_t> bytes = std::span(buffer).first(read(place, buffer));
+    std::vector<uint64_t> numbers;
+    if (head.size == unknownSize || head.size > largestTracks)
+        return numbers;
+    std::vector<uint8_t> content(head.size);
+    content.resize(read(place + static_cast<int64_t>(head.length), content));
+    forEachElement(content, [&](const Head& entry, std::span<const uint8_t> fields) {
+        if (entry.id != trackEntryId || numbers.size() == mostTracks)
+            return;
+        forEachElement(fields, [&](const Head& field, std::span<const uint8_t> value) {
+            if (field.id == trackNumberId && !value.empty() && value.size() <= longestSize)
+                numbers.push_back(unsignedOf(value));
+        });
+    });
+    return numbers;
+}
+
+// A cluster begins with its time, which a check sum may precede, and then its first block, which
+// tells its track. All of that lies within the cluster where its size is known.
+std::optional<MatroskaCluster> clusterAt(std::span<const uint8_t> bytes, int64_t place,
+                                         const MatroskaLayout& layout)
+{
+    bytes = bytes.first(std::min(bytes.size(), clusterHeadBytes));
     const std::optional<Head> cluster = readHead(bytes);
     if (!cluster || cluster->id != clusterId)
-        return false;
+        return std::nullopt;
     bytes = bytes.subspan(cluster->length);
+    if (cluster->size != unknownSize && static_cast<uint64_t>(cluster->size) < bytes.size())
+        bytes = bytes.first(cluster->size);
+    // The element's content, where it lies wholly in the bytes.
+    const auto contentOf = [&](const Head& head) -> std::optional<std::span<const uint8_t>> {
+        if (head.size == unknownSize ||
+            static_cast<uint64_t>(head.size) > bytes.size() - head.length)
+            return std::nullopt;
+        return bytes.subspan(head.length, head.size);
+    };
     std::optional<Head> child = readHead(bytes);
     if (child && child->id == checksumId) {
-        if (child->size != 4 || bytes.size() < child->length + 4)
-            return false;
+        if (child->size != 4 || !contentOf(*child))
+            return std::nullopt;
         bytes = bytes.subspan(child->length + 4);
         child = readHead(bytes);
     }
-    return child && child->id == timecodeId && child->size >= 1 &&
-           child->size <= static_cast<int64_t>(longestSize);
+    if (!child || child->id != timecodeId || child->size < 1 ||
+        child->size > static_cast<int64_t>(longestSize))
+        return std::nullopt;
+    const std::optional<std::span<const uint8_t>> time = contentOf(*child);
+    if (!time)
+        return std::nullopt;
+    const MatroskaCluster found{place, unsignedOf(*time)};
+    bytes = bytes.subspan(child->length + child->size);
+    // A cluster cut short after its time holds no block to tell a track.
+    if (bytes.empty() || layout.tracks.empty())
+        return found;
+    // Before the first block, a cluster may tell its place and the size of the one before.
+    std::optional<Head> block = readHead(bytes);
+    for (int skipped = 0; block && skipped < 4 && std::ranges::count(clusterFields, block->id);
+         ++skipped) {
+        if (!contentOf(*block))
+            return found;
+        bytes = bytes.subspan(block->length + block->size);
+        if (bytes.empty())
+            return found;
+        block = readHead(bytes);
+    }
+    if (block && block->id == blockGroupId) {
+        bytes = bytes.subspan(block->length);
+        block = readHead(bytes);
+    }
+    if (!block || (block->id != simpleBlockId && block->id != blockId))
+        return std::nullopt;
+    const std::optional<Number> track =
+        readNumber(bytes.subspan(block->length), false, longestSize);
+    if (!track || std::ranges::count(layout.tracks, track->value) == 0)
+        return std::nullopt;
+    return found;
 }
 
 } // namespace
@@ -177,17 +266,31 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
         if (head->size == unknownSize)
             return std::nullopt;
         if (head->id == seekHeadId)
-            notePlaces(read, place, *head, segmentStart, places);
+            places.note(places.seekHeads, place);
         if (head->id == cuesId)
-            places.cues.push_back(place);
+            places.note(places.cues, place);
+        if (head->id == tracksId && layout.tracks.empty())
+            layout.tracks = trackNumbers(read, place, *head);
+        const int64_t end = place + static_cast<int64_t>(head->length) + head->size;
+        if (head->id == attachmentsId && end <= segmentEnd)
+            layout.attachments.emplace_back(place, end);
         place += static_cast<int64_t>(head->length) + head->size;
     }
     // The first list may point to a second one, as at the end of the file, which holds the rest.
-    const std::vector<int64_t> further = places.seekHeads;
-    for (const int64_t place : further) {
+    // Each is read once, and one that overlaps a list already read is no list of its own.
+    std::vector<std::pair<int64_t, int64_t>> listsRead;
+    for (size_t list = 0; list < places.seekHeads.size(); ++list) {
+        const int64_t place = places.seekHeads[list];
         const std::optional<Head> head = headAt(read, place);
-        if (head && head->id == seekHeadId)
-            notePlaces(read, place, *head, segmentStart, places);
+        if (!head || head->id != seekHeadId || head->size == unknownSize)
+            continue;
+        const int64_t end = place + static_cast<int64_t>(head->length) + head->size;
+        if (std::ranges::any_of(listsRead, [&](const auto& span) {
+                return place < span.second && span.first < end;
+            }))
+            continue;
+        listsRead.emplace_back(place, end);
+        notePlaces(read, place, *head, segmentStart, places);
     }
     layout.indexed = std::ranges::any_of(places.cues, [&](int64_t place) {
         const std::optional<Head> head = headAt(read, place);
@@ -203,23 +306,36 @@ std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
 {
     const int64_t stop = std::max(layout.firstCluster, size - farthest);
     std::vector<uint8_t> window;
-    std::vector<int64_t> found;
+    // The last first.
+    std::vector<MatroskaCluster> found;
     for (int64_t end = size; end > stop;) {
         const int64_t start = std::max(stop, end - searchWindow);
-        // With the bytes of a cluster's identifier that begins just before `end`.
-        window.resize(static_cast<size_t>(std::min(size, end + 3) - start));
+        // With the head of a cluster that begins just before `end`.
+        const auto reach = static_cast<int64_t>(clusterHeadBytes);
+        window.resize(static_cast<size_t>(std::min(size, end + reach) - start));
         window.resize(read(start, window));
         const auto last = std::min(end - start, static_cast<int64_t>(window.size()) - 3);
         for (int64_t offset = last - 1; offset >= 0; --offset) {
             if (!std::equal(clusterBytes.begin(), clusterBytes.end(), window.begin() + offset))
                 continue;
-            if (!isClusterAt(read, start + offset))
+            const std::optional<MatroskaCluster> cluster =
+                clusterAt(std::span(window).subspan(offset), start + offset, layout);
+            if (!cluster)
                 continue;
-            found.push_back(start + offset);
-            if (found.size() == most)
-                return found;
+            // A cluster whose time is behind that of the one before it is none, and so the one
+            // before the first that is asked for is looked for too.
+            while (!found.empty() && found.back().timecode < cluster->timecode)
+                found.pop_back();
+            found.push_back(*cluster);
+            if (found.size() > most)
+                break;
         }
+        if (found.size() > most)
+            break;
         end = start;
     }
-    return found;
+    std::vector<int64_t> places;
+    for (const MatroskaCluster& cluster : found | std::views::take(most))
+        places.push_back(cluster.place);
+    return places;
 }

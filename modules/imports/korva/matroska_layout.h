@@ -1,28 +1,37 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include "imports/korva/read_at.h"
+
 #include <optional>
-#include <span>
+#include <utility>
 #include <vector>
 
 // Where the parts of a Matroska file lie, read from its own bytes: FFmpeg keeps them to itself.
-
-// Fills as much of `into` as the file holds at that place, and says how much that was.
-using ReadAt = std::function<size_t(int64_t place, std::span<uint8_t> into)>;
 
 struct MatroskaLayout {
     // All before it is the file's header: its tracks, and where to find the rest.
     int64_t firstCluster = 0;
     // True when the index of the clusters (its cues) lies wholly within the file.
     bool indexed = false;
+    // The numbers that the header gives its tracks; none where it could not be read.
+    std::vector<uint64_t> tracks;
+    // Where the header's attachments begin and end, in order.
+    std::vector<std::pair<int64_t, int64_t>> attachments;
+};
+
+struct MatroskaCluster {
+    int64_t place = 0;
+    // In the segment's ticks.
+    uint64_t timecode = 0;
 };
 
 // Nothing where the file does not begin as Matroska does.
 std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t size);
 
 // Where the last clusters of the file begin, up to `most` of them, the last first: as many as begin
-// within `farthest` bytes of the end and after the header.
+// within `farthest` bytes of the end and after the header. A cluster counts where its head lies
+// whole in the file, its first block is of a track that the header lists, and its time is not
+// behind that of the cluster before it.
 std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
                                          const MatroskaLayout& layout, size_t most,
                                          int64_t farthest);

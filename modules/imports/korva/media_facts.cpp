@@ -58,7 +58,7 @@ int depthOf(int pixelFormat)
 
 double roundingOf(const AVStream& stream)
 {
-    const double tick = av_q2d(stream.time_base);
+    const double tick = av_q2d(tickOf(stream));
     const double ticksPerFrame = 1 / (frameRateOf(stream) * tick);
     const bool exact = std::abs(ticksPerFrame - std::round(ticksPerFrame)) < negligible;
     return exact ? 0 : std::min(tick, coarsestTick) / 2;
@@ -137,18 +137,25 @@ std::string channelsText(const AVChannelLayout& layout)
 }
 
 // Whether the blocks after the first are stamped in whole ticks that add up to less than their
-// length, as where the file has no times and they are counted for it.
+// length, as where the file has no times and they are counted for it. A container may also count
+// its blocks one tick each on a clock far finer than theirs, as an AVI file's header may set it.
 double countedSpacing(const StreamSurvey& found, bool timesCounted, int gridSamples, int rate)
 {
     constexpr size_t blocksCompared = 4;
     const std::vector<TimedFrame>& blocks = found.frames;
-    if (!timesCounted || gridSamples == 0 || blocks.size() < blocksCompared)
+    if (gridSamples == 0 || blocks.size() < blocksCompared)
         return 0;
-    const int64_t ticks = blocks[1].frame->pkt_duration;
+    const double blockSeconds = static_cast<double>(gridSamples) / rate;
+    const bool countsBlocks =
+        blocks[2].frame->best_effort_timestamp - blocks[1].frame->best_effort_timestamp == 1 &&
+        secondsOf(1, *found.stream) < blockSeconds / 2;
+    if (!timesCounted && !countsBlocks)
+        return 0;
+    const int64_t ticks = countsBlocks ? 1 : blocks[1].frame->pkt_duration;
     const double spacing = secondsOf(ticks, *found.stream);
-    const double shortfall = static_cast<double>(gridSamples) / rate - spacing;
+    const double shortfall = blockSeconds - spacing;
     if (ticks <= 0 || shortfall < negligible / msPerSecond ||
-        shortfall >= av_q2d(found.stream->time_base))
+        (!countsBlocks && shortfall >= av_q2d(tickOf(*found.stream))))
         return 0;
     for (size_t block = 1; block + 1 < blocks.size(); ++block) {
         const AVFrame& frame = *blocks[block].frame;
@@ -176,6 +183,12 @@ SoundFacts soundFacts(const StreamSurvey& found, bool timesCounted)
     facts.countedSpacing = countedSpacing(found, timesCounted, facts.gridSamples, facts.rate);
     if (facts.countedSpacing > 0)
         facts.countedGridTime = found.frames[1].time;
+    // Blocks counted on a clock far finer than theirs last as long as they hold.
+    const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
+    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds) {
+        const double blocks = (facts.span.end - facts.countedGridTime) / facts.countedSpacing;
+        facts.span.end = std::max(facts.span.end, facts.gridTime + blocks * blockSeconds);
+    }
     facts.description = codecName(*found.stream) + ", " + std::to_string(facts.rate) + " Hz, " +
                         channelsText(last.ch_layout);
     return facts;

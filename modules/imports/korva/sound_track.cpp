@@ -31,10 +31,11 @@ SoundTrack::SoundTrack(const std::string& path, const SoundFacts& facts, int cha
 void SoundTrack::findJunctions()
 {
     const std::string_view format = reader.container().format().iformat->name;
-    if (facts.gridSamples == 0 || !format.starts_with("mov"))
+    if (facts.gridSamples == 0 || !format.starts_with("mov") ||
+        reader.container().mendsClockOf(reader.stream()))
         return;
     AVStream& stream = reader.stream();
-    const double ticksPerSample = 1 / (av_q2d(stream.time_base) * facts.rate);
+    const double ticksPerSample = 1 / (av_q2d(tickOf(stream)) * facts.rate);
     const double blockTicks = facts.gridSamples * ticksPerSample;
     const double joiningTicks =
         std::min(smallestGapSeconds * facts.rate, facts.gridSamples / 2.0) * ticksPerSample;
@@ -44,21 +45,22 @@ void SoundTrack::findJunctions()
          ++number) {
         if (entry->flags & AVINDEX_DISCARD_FRAME)
             continue;
-        const auto stamped = static_cast<double>(entry->timestamp);
+        const int64_t ticks = reader.container().packetTicksOf(stream, entry->timestamp);
+        const auto stamped = static_cast<double>(ticks);
         double offBy = counted ? *counted - stamped : 0;
         // A tick or less is the rounding of the times, which the grid mends.
         if (offBy <= -joiningTicks || offBy >= blockTicks || std::abs(offBy) <= 1)
             offBy = 0;
         counted = stamped + offBy + blockTicks;
         if (offBy != shift)
-            junctions.push_back({entry->timestamp, std::llround(offBy / ticksPerSample)});
+            junctions.push_back({ticks, std::llround(offBy / ticksPerSample)});
         shift = offBy;
     }
 }
 
 int64_t SoundTrack::shiftAt(double time) const
 {
-    const auto ticks = std::llround(time / av_q2d(reader.stream().time_base));
+    const auto ticks = std::llround(time / av_q2d(tickOf(reader.stream())));
     const auto after = std::ranges::upper_bound(junctions, ticks, {}, &Junction::ticks);
     return after == junctions.begin() ? 0 : std::prev(after)->shift;
 }
@@ -69,7 +71,13 @@ void SoundTrack::seek(int64_t sample)
     block.clear();
     converter.reset();
     counting = ended = false;
-    reader.seek(facts.origin + static_cast<double>(sample) / facts.rate - runUpSeconds);
+    double time = facts.origin + static_cast<double>(sample) / facts.rate - runUpSeconds;
+    // Blocks counted on a clock far finer than theirs are sought by their count.
+    const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
+    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds)
+        time =
+            facts.countedGridTime + (time - facts.gridTime) / blockSeconds * facts.countedSpacing;
+    reader.seek(time);
 }
 
 void SoundTrack::read(std::span<float> samples)
@@ -100,14 +108,15 @@ bool SoundTrack::loadBlock()
     const int64_t counted = blockEnd();
     // Where a codec whose blocks are all alike leaves one out, as for silence, the gap is a whole
     // block. Such a block that begins inside the one before, as where an edit list starts a
-    // stretch of the film inside a block, follows it.
+    // stretch of the film inside a block, follows it; so does one stamped with the same time.
     const int samples = decoded->frame->nb_samples;
     const bool alike = samples == facts.gridSamples;
     const double gap = alike ? std::min(smallestGapSeconds * facts.rate, samples / 2.0)
                              : smallestGapSeconds * facts.rate;
     const double overlap = alike ? samples : smallestGapSeconds * facts.rate;
     const int64_t stamped = placeOf(decoded->time, samples) + shiftAt(decoded->time);
-    const bool joins = counting && stamped - counted < gap && counted - stamped < overlap;
+    const bool joins = counting && stamped - counted < gap &&
+                       (counted - stamped < overlap || (alike && counted - stamped == overlap));
     blockStart = joins ? counted : stamped;
     convertBlock(*decoded->frame);
     return true;
@@ -131,7 +140,7 @@ void SoundTrack::convertBlock(const AVFrame& frame)
 // the grid.
 int64_t SoundTrack::placeOf(double time, int samples) const
 {
-    const double tick = av_q2d(reader.stream().time_base);
+    const double tick = av_q2d(tickOf(reader.stream()));
     const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
     const double length = static_cast<double>(samples) / facts.rate;
     const double counted = facts.countedSpacing > 0

@@ -38,3 +38,19 @@ public:
     bool run(const Bytes& content);
     std::vector<Bytes> samples();
 };
+
+// Whatever the bytes, the reader of a Matroska file's layout tells places within the file, the last
+// clusters last first, and reads no more than a few times the file.
+class MatroskaLayoutTarget {
+public:
+    bool run(const Bytes& content);
+    std::vector<Bytes> samples();
+};
+
+// Whatever the bytes, the walk through an AVI file's chunks tells its lists of packets in order,
+// and reads no more than a few times the file.
+class RiffLayoutTarget {
+public:
+    bool run(const Bytes& content);
+    std::vector<Bytes> samples();
+};

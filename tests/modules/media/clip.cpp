@@ -88,14 +88,28 @@ int distance(SQColor a, SQColor b)
         {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
-std::uintmax_t bytesRead()
+namespace {
+
+std::uintmax_t countOfIo(const std::string& wanted)
 {
     std::ifstream io("/proc/self/io");
     std::string key;
     std::uintmax_t value = 0;
     while (io >> key >> value) {
-        if (key == "rchar:")
+        if (key == wanted)
             return value;
     }
-    throw std::runtime_error("no rchar in /proc/self/io");
+    throw std::runtime_error("no " + wanted + " in /proc/self/io");
+}
+
+} // namespace
+
+std::uintmax_t bytesRead()
+{
+    return countOfIo("rchar:");
+}
+
+std::uintmax_t readCalls()
+{
+    return countOfIo("syscr:");
 }

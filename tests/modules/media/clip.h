@@ -44,5 +44,6 @@ std::string clicks(int rate, double seconds);
 // The largest difference between the channels of two colours.
 int distance(SQColor a, SQColor b);
 
-// What this process has read through system calls so far, in bytes.
+// What this process has read through system calls so far, in bytes, and the number of such calls.
 std::uintmax_t bytesRead();
+std::uintmax_t readCalls();

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -344,13 +346,43 @@ const Damage damages[] = {
          // The element's identifier, a size of two bytes and 320.
          putBigEndian(bytes, firstOf(bytes, "\xB0\x82\x01\x40") + 2, 65535, 2);
      }},
+    // Its shown width, 640, by a stored width of 1 makes pixels 640 times as wide as high.
+    {"pixel-width.mkv", film4s + "-vf setsar=2 -c:v libx264 -c:a aac",
+     [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "\xB0\x82\x01\x40") + 2, 1, 2); }},
+    // Written as a stream, without an index: the last cluster's time goes back to the start.
+    {"last-timecode.webm", film4s + "-c:v libvpx -c:a libvorbis -live 1 -f webm",
+     [](Bytes& bytes) {
+         const std::size_t time = allOf(bytes, "\x1F\x43\xB6\x75").back() + 4;
+         const std::size_t at = firstOf(bytes, "\xE7", time);
+         ASSERT_LT(at, time + 12) << "the cluster's time follows its head";
+         const int length = bytes.at(at + 1) & 0x7F;
+         ASSERT_TRUE(bytes[at + 1] & 0x80) << "a size of one byte";
+         for (int byte = 0; byte < length; ++byte)
+             bytes.at(at + 2 + byte) = 0;
+     }},
 };
 
+// Where the header tells no length, as of a file written as a stream, where its packets end.
 double probedSeconds(const std::string& file)
 {
     const Bytes text =
         runCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 " + file);
-    return std::stod(std::string(text.begin(), text.end()));
+    if (!std::string(text.begin(), text.end()).starts_with("N/A"))
+        return std::stod(std::string(text.begin(), text.end()));
+    const Bytes packets = runCommand("ffprobe -v error -show_entries packet=pts_time,duration_time "
+                                     "-of csv=p=0 " +
+                                     file);
+    std::istringstream lines(std::string(packets.begin(), packets.end()));
+    double end = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos || line.starts_with("N/A"))
+            continue;
+        const std::string duration = line.substr(comma + 1);
+        end = std::max(end,
+                       std::stod(line) + (duration.starts_with("N/A") ? 0 : std::stod(duration)));
+    }
+    return end;
 }
 
 // The size of the first picture that ffmpeg decodes, as "W x H".
@@ -511,5 +543,86 @@ TEST(ImportLength, TheFrameRateShownIsThatOfThePictures)
         Clip clip(file);
         ASSERT_TRUE(clip.opened);
         EXPECT_STREQ(clip.info.firstText, shown);
+    }
+}
+
+namespace {
+
+// A Matroska element's size of eight bytes.
+void putElementSize(Bytes& bytes, std::size_t at, std::uint64_t size)
+{
+    bytes.at(at) = 0x01;
+    putBigEndian(bytes, at + 1, size, 7);
+}
+
+// Right after the Segment's head, a list of places whose every entry points at the list itself.
+void insertSeekHeadOfItself(Bytes& bytes, int entries)
+{
+    const Bytes entry = {0x4D, 0xBB, 0x8B, 0x53, 0xAB, 0x84, 0x11,
+                         0x4D, 0x9B, 0x74, 0x53, 0xAC, 0x81, 0x00};
+    Bytes list = {0x11, 0x4D, 0x9B, 0x74, 0, 0, 0, 0, 0, 0, 0, 0};
+    putElementSize(list, 4, entry.size() * entries);
+    for (int count = 0; count < entries; ++count)
+        list.insert(list.end(), entry.begin(), entry.end());
+    const std::size_t segment = firstOf(bytes, "\x18\x53\x80\x67");
+    const int sizeLength = std::countl_zero(bytes.at(segment + 4)) + 1;
+    bytes.insert(bytes.begin() + segment + 4 + sizeLength, list.begin(), list.end());
+}
+
+// Before the list of packets, that many empty chunks of junk.
+void insertEmptyJunk(Bytes& bytes, int chunks)
+{
+    const std::size_t packets = firstOf(bytes, "movi") - 8;
+    Bytes junk;
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        junk.insert(junk.end(), {'J', 'U', 'N', 'K', 0, 0, 0, 0});
+    bytes.insert(bytes.begin() + packets, junk.begin(), junk.end());
+    putLittleEndian(bytes, 4, bytes.size() - 8, 4);
+}
+
+} // namespace
+
+// A header that loops, or that holds a great many small parts, is read through once.
+TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
+{
+    const struct {
+        const char* file;
+        std::string making;
+        void (*spoil)(Bytes&);
+        // Beyond its size.
+        std::uintmax_t readAgain;
+    } cases[] = {
+        {"seek-loop.mkv", film4s + "-c:v libvpx -c:a libvorbis -f matroska -live 1",
+         [](Bytes& bytes) { insertSeekHeadOfItself(bytes, 4285); }, 256 * 1024},
+        // FFmpeg reads all the heads too, and this reader once more.
+        {"junk.avi", film4s + "-c:v mpeg4 -c:a libmp3lame",
+         [](Bytes& bytes) { insertEmptyJunk(bytes, 2'000'000); }, 16'000'000 + 256 * 1024},
+        // Written as a stream and cut short: its last clusters are read with the header, but not
+        // with the attachment in it.
+        {"attached.mkv",
+         film4s + "-c:v libx264 -c:a aac -attach noise.bin -metadata:s:t "
+                  "mimetype=application/octet-stream -f matroska -live 1",
+         [](Bytes& bytes) { bytes.resize(bytes.size() * 99 / 100); }, 1'000'000},
+    };
+    std::mt19937 random(1);
+    Bytes noise(2'000'000);
+    std::ranges::generate(noise, [&] { return static_cast<std::uint8_t>(random()); });
+    writeTestFile("noise.bin", noise);
+    for (const auto& [file, making, spoil, readAgain] : cases) {
+        SCOPED_TRACE(file);
+        const std::string whole = std::string("whole-") + file;
+        ffmpeg(making + " " + whole);
+        Bytes bytes = readFile(whole).value();
+        spoil(bytes);
+        writeTestFile(file, bytes);
+
+        const std::uintmax_t before = bytesRead();
+        const std::uintmax_t callsBefore = readCalls();
+        const Clip clip(file);
+        const std::uintmax_t read = bytesRead() - before;
+        ASSERT_TRUE(clip.opened);
+        EXPECT_LE(read, bytes.size() + readAgain) << "of " << bytes.size();
+        EXPECT_LT(readCalls() - callsBefore, 10'000u);
+        EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100);
     }
 }

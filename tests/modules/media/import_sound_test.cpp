@@ -1,6 +1,7 @@
 // ImpKorva.dll: sound.
 
 #include "modules/media/clip.h"
+#include "support/home.h"
 #include "support/media.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +169,117 @@ TEST(ImportSound, AfterASeekIsWhatPlayingOnFromTheStartGivesThere)
                 worst = std::max(worst, std::abs(sought[sample] - there[sample]));
             EXPECT_LE(worst, tolerance) << file << " at " << ms << " ms";
         }
+    }
+}
+
+namespace {
+
+void putBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int byte = 3; byte >= 0; --byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+std::size_t firstBox(const Bytes& bytes, std::string_view name)
+{
+    const auto found = std::ranges::search(bytes, name, {}, {}, [](char letter) {
+                           return static_cast<std::uint8_t>(letter);
+                       }).begin();
+    if (found == bytes.end())
+        throw std::runtime_error(std::string(name) + " not found");
+    return found - bytes.begin();
+}
+
+} // namespace
+
+// A damaged picture track, whose packets would spread over days, is mended alone: the sound keeps
+// its place as the intact file has it, the codec's lead-in and the pictures' delay left out.
+TEST(ImportSound, OfAFilmWhosePictureClockIsSpoiledStaysInStep)
+{
+    const struct {
+        const char* file;
+        void (*spoil)(Bytes&);
+    } cases[] = {
+        {"intact.mp4", [](Bytes&) {}},
+        // The first track's time scale, and the spacing of its samples.
+        {"timescale.mp4",
+         [](Bytes& bytes) { putBigEndian32(bytes, firstBox(bytes, "mdhd") + 16, 0); }},
+        {"stts.mp4",
+         [](Bytes& bytes) { putBigEndian32(bytes, firstBox(bytes, "stts") + 16, 0x7FFF'FFFF); }},
+    };
+    ffmpeg(numberedFrames("25", 4) + clicks(44100, 4) + "-c:v libx264 -bf 2 -c:a aac whole.mp4");
+    const Bytes whole = readFile("whole.mp4").value();
+    for (const auto& [file, spoil] : cases) {
+        SCOPED_TRACE(file);
+        Bytes bytes = whole;
+        spoil(bytes);
+        writeTestFile(file, bytes);
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_NEAR(loudest(clip.sound(400, 44100)), 44100 / 4, 44);
+        EXPECT_NEAR(clip.info.lengthMs, 4000, 100);
+        EXPECT_EQ(clip.numberAt(2010), 50);
+    }
+}
+
+// Two blocks of a broadcast with the same time are both played, one after the other, as ffmpeg
+// plays them.
+TEST(ImportSound, BlocksStampedAlikeFollowEachOther)
+{
+    ffmpeg("-f lavfi -i \"aevalsrc='0.5*sin(2*PI*t*(300+300*t))':s=48000:d=1\" -c:a ac3 "
+           "-pes_payload_size 0 -f mpegts sweep.ts");
+    Bytes bytes = readFile("sweep.ts").value();
+    // The places of the time stamps of the packets that start in the stream's packets.
+    std::vector<std::size_t> stamps;
+    for (std::size_t packet = 0; packet + 188 <= bytes.size(); packet += 188) {
+        const int control = bytes[packet + 3] >> 4 & 3;
+        const std::size_t payload = packet + 4 + (control & 2 ? 1 + bytes[packet + 4] : 0);
+        if ((bytes[packet + 1] & 0x40) && (control & 1) && payload + 14 <= packet + 188 &&
+            bytes[payload] == 0 && bytes[payload + 1] == 0 && bytes[payload + 2] == 1 &&
+            (bytes[payload + 7] & 0x80))
+            stamps.push_back(payload + 9);
+    }
+    ASSERT_GT(stamps.size(), 10u) << "a block in each packet";
+    std::copy_n(bytes.begin() + stamps[4], 5, bytes.begin() + stamps[5]);
+    writeTestFile("alike.ts", bytes);
+
+    const Samples decoded = decodeSamples("alike.ts");
+    Clip clip("alike.ts");
+    ASSERT_TRUE(clip.opened);
+    const Samples played = clip.sound(300, 48000);
+    int worst = 0;
+    for (std::size_t sample = 0; sample < played.size(); ++sample)
+        worst = std::max(worst, std::abs(played[sample] - decoded.at(sample)));
+    EXPECT_LE(worst, 2);
+}
+
+// An AVI file's header may set the sound's clock far finer than its blocks, which it stamps one
+// tick each: ffmpeg plays them one after the other.
+TEST(ImportSound, CountedOnAFinerClockPlaysAsDecoded)
+{
+    ffmpeg(numberedFrames("25", 2) + clicks(44100, 2) + "-c:v mpeg4 -c:a libmp3lame whole.avi");
+    Bytes bytes = readFile("whole.avi").value();
+    // The scale and the rate of the sound's stream header.
+    const std::size_t sound = firstBox(bytes, "auds");
+    for (const auto& [at, value] : {std::pair{sound + 20, 8}, {sound + 24, 30625}}) {
+        for (int byte = 0; byte < 4; ++byte)
+            bytes.at(at + byte) = static_cast<std::uint8_t>(value >> (8 * byte));
+    }
+    writeTestFile("counted.avi", bytes);
+    const Bytes probed = runCommand("ffprobe -v error -select_streams a -show_entries "
+                                    "stream=time_base:packet=pts -of csv=p=0 counted.avi");
+    ASSERT_TRUE(std::string(probed.begin(), probed.end()).starts_with("0\n1\n2\n"))
+        << "stamped 0, 1, 2";
+    ASSERT_NE(std::string(probed.begin(), probed.end()).find("8/30625"), std::string::npos);
+
+    const Samples decoded = decodeSamples("counted.avi");
+    ASSERT_GT(decoded.size(), 44100u * 19 / 10);
+    Clip clip("counted.avi");
+    ASSERT_TRUE(clip.opened);
+    for (const int half : {0, 3, 1}) {
+        clip.seekSound(half * 500 + 170);
+        EXPECT_NEAR(loudest(clip.sound(200, 44100)),
+                    loudest(part(decoded, (half * 500 + 170) * 441 / 10, 8820)), 44)
+            << half;
     }
 }

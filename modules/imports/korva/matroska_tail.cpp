@@ -1,0 +1,148 @@
+#include "imports/korva/matroska_tail.h"
+#include "imports/korva/container.h"
+#include "imports/korva/matroska_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <span>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// So far before the end of a Matroska file its last clusters are looked for: FFmpeg writes clusters
+// of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
+constexpr int64_t smallestClusterSearch = 16'000'000;
+constexpr int64_t clusterSearchShare = 10;
+// As much of what the search read as is kept for the reading of the last clusters.
+constexpr int64_t mostKept = 8'000'000;
+
+constexpr uint8_t voidId = 0xEC;
+constexpr size_t voidHeadSize = 9;
+
+// A Void element of that length, with a size of eight bytes, from `offset` on.
+ssize_t readBlank(int64_t length, int64_t offset, std::span<uint8_t> into)
+{
+    std::array<uint8_t, voidHeadSize> head{voidId, 0x01};
+    auto content = static_cast<uint64_t>(length) - voidHeadSize;
+    for (size_t byte = voidHeadSize - 1; byte >= 2; --byte, content >>= 8)
+        head[byte] = static_cast<uint8_t>(content);
+    for (size_t at = 0; at < into.size(); ++at) {
+        const auto place = static_cast<size_t>(offset) + at;
+        into[at] = place < voidHeadSize ? head[place] : 0;
+    }
+    return static_cast<ssize_t>(into.size());
+}
+
+ssize_t readFile(const FileSplice& splice, int64_t place, std::span<uint8_t> into)
+{
+    const int64_t kept = place - splice.keptStart;
+    if (kept >= 0 && kept < std::ssize(splice.kept)) {
+        const auto count = std::min<size_t>(into.size(), splice.kept.size() - kept);
+        std::copy_n(splice.kept.begin() + kept, count, into.begin());
+        return static_cast<ssize_t>(count);
+    }
+    return pread(splice.descriptor, into.data(), into.size(), place);
+}
+
+} // namespace
+
+namespace {
+
+// What the search read from `start` to the end, where it read all of that.
+void keepSearched(FileSplice& splice,
+                  const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& searched,
+                  int64_t start, int64_t end)
+{
+    std::vector<uint8_t> kept(static_cast<size_t>(end - start));
+    // Where the windows have filled it so far, from the end back.
+    int64_t filledFrom = end;
+    for (const auto& [place, bytes] : searched) {
+        const int64_t from = std::max(place, start);
+        const int64_t to = std::min(place + std::ssize(bytes), end);
+        if (from >= to || to < filledFrom)
+            return;
+        std::copy(bytes.begin() + (from - place), bytes.begin() + (to - place),
+                  kept.begin() + (from - start));
+        filledFrom = std::min(filledFrom, from);
+        if (filledFrom == start)
+            break;
+    }
+    if (filledFrom != start)
+        return;
+    splice.keptStart = start;
+    splice.kept = std::move(kept);
+}
+
+} // namespace
+
+int readSpliced(void* opaque, uint8_t* buffer, int size)
+{
+    auto& splice = *static_cast<FileSplice*>(opaque);
+    int64_t before = 0;
+    for (const FileSplice::Stretch& stretch : splice.stretches) {
+        const int64_t offset = splice.place - before;
+        before += stretch.length;
+        if (offset >= stretch.length)
+            continue;
+        const auto wanted = static_cast<size_t>(std::min<int64_t>(size, stretch.length - offset));
+        const ssize_t count = stretch.blank
+                                  ? readBlank(stretch.length, offset, {buffer, wanted})
+                                  : readFile(splice, stretch.start + offset, {buffer, wanted});
+        if (count < 0)
+            return AVERROR(errno);
+        if (count == 0)
+            break;
+        splice.place += count;
+        return static_cast<int>(count);
+    }
+    return AVERROR_EOF;
+}
+
+std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
+{
+    if (!isFormat("matroska") || !canSeek())
+        return nullptr;
+    const ReadAt read = readingFrom(file.get());
+    const int64_t fileSize = size();
+    const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
+    // An index at the front of a file cut short lists clusters that it lacks.
+    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
+    if (!layout || !guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)))
+        return nullptr;
+    // The search reads the end of the file backwards, in windows that join.
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> searched;
+    int64_t searchedBytes = 0;
+    const ReadAt keeping = [&](int64_t place, std::span<uint8_t> into) {
+        const size_t count = read(place, into);
+        searchedBytes += static_cast<int64_t>(count);
+        if (searchedBytes <= mostKept)
+            searched.emplace_back(place, std::vector<uint8_t>(into.begin(), into.begin() + count));
+        return count;
+    };
+    const std::vector<int64_t> found =
+        findClustersFromEnd(keeping, fileSize, *layout, clusters,
+                            std::max(smallestClusterSearch, fileSize / clusterSearchShare));
+    if (found.size() < clusters)
+        return nullptr;
+    // The header, but for its attachments, which may be large, and the last clusters.
+    auto joined = std::make_unique<FileSplice>();
+    int64_t header = 0;
+    for (const auto& [start, end] : layout->attachments) {
+        if (end - start < static_cast<int64_t>(voidHeadSize))
+            continue;
+        joined->stretches.push_back({header, start - header});
+        joined->stretches.push_back({start, end - start, true});
+        header = end;
+    }
+    joined->stretches.push_back({header, layout->firstCluster - header});
+    joined->stretches.push_back({found.back(), fileSize - found.back()});
+    keepSearched(*joined, searched, found.back(), fileSize);
+    try {
+        return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
+    } catch (const MediaError&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,109 @@
+#include "targets.h"
+
+#include "imports/korva/matroska_layout.h"
+#include "imports/korva/riff_layout.h"
+#include "support/media.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Bytes as a file, which counts what is read of it.
+struct Reading {
+    explicit Reading(const Bytes& content) : content(content) {}
+
+    ReadAt reader()
+    {
+        return [this](int64_t place, std::span<uint8_t> into) -> size_t {
+            if (place < 0 || place >= size() || into.empty())
+                return 0;
+            const size_t count = std::min(into.size(), content.size() - static_cast<size_t>(place));
+            std::memcpy(into.data(), content.data() + place, count);
+            read += count;
+            return count;
+        };
+    }
+    int64_t size() const { return static_cast<int64_t>(content.size()); }
+
+    const Bytes& content;
+    int64_t read = 0;
+};
+
+// A few small files of the kind, as ffmpeg writes them.
+std::vector<Bytes> filesMadeBy(const std::vector<std::string>& makings, const std::string& name)
+{
+    std::vector<Bytes> files;
+    for (const std::string& making : makings) {
+        ffmpeg(making + " " + name);
+        files.push_back(readFile(name).value());
+    }
+    return files;
+}
+
+const std::string smallFilm = "-f lavfi -i testsrc=s=32x24:r=10 -f lavfi -i sine=r=8000 -t 2 ";
+
+} // namespace
+
+bool MatroskaLayoutTarget::run(const Bytes& content)
+{
+    Reading file(content);
+    const std::optional<MatroskaLayout> layout = readMatroskaLayout(file.reader(), file.size());
+    if (!layout)
+        return false;
+    require(layout->firstCluster > 0 && layout->firstCluster < file.size(),
+            "the first cluster lies within the file");
+    require(file.read <= 2 * file.size() + 16 * 1024, "the header is read about once");
+    for (size_t part = 0; part < layout->attachments.size(); ++part) {
+        const auto [start, end] = layout->attachments[part];
+        require(start < end && end <= layout->firstCluster &&
+                    (part == 0 || layout->attachments[part - 1].second <= start),
+                "the attachments lie in order in the header");
+    }
+    const int64_t before = file.read;
+    const std::vector<int64_t> clusters =
+        findClustersFromEnd(file.reader(), file.size(), *layout, 3, file.size());
+    require(clusters.size() <= 3, "no more clusters than asked for");
+    for (size_t cluster = 0; cluster < clusters.size(); ++cluster) {
+        require(clusters[cluster] >= layout->firstCluster && clusters[cluster] < file.size(),
+                "the clusters lie after the header");
+        require(cluster == 0 || clusters[cluster] < clusters[cluster - 1], "the last first");
+        require(std::equal(content.begin() + clusters[cluster],
+                           content.begin() + clusters[cluster] + 4, "\x1F\x43\xB6\x75",
+                           [](uint8_t byte, char letter) { return byte == uint8_t(letter); }),
+                "a cluster begins there");
+    }
+    require(file.read - before <= 2 * file.size() + 1024, "the clusters are looked for once");
+    return true;
+}
+
+std::vector<Bytes> MatroskaLayoutTarget::samples()
+{
+    return filesMadeBy({smallFilm + "-c:v mpeg4 -c:a pcm_s16le -cluster_time_limit 200",
+                        smallFilm + "-c:v mpeg4 -c:a pcm_s16le -reserve_index_space 2000",
+                        smallFilm + "-c:v mpeg4 -c:a pcm_s16le -live 1 -f matroska"},
+                       "sample.mkv");
+}
+
+bool RiffLayoutTarget::run(const Bytes& content)
+{
+    Reading file(content);
+    const std::vector<RiffPacketList> lists = readRiffPacketLists(file.reader(), file.size());
+    require(file.read <= 2 * file.size() + 64, "each head is read about once");
+    for (size_t list = 0; list < lists.size(); ++list) {
+        require(lists[list].start > lists[list].chunk && lists[list].start <= file.size(),
+                "a list begins within its chunk and the file");
+        require(lists[list].declaredEnd >= lists[list].start - 4, "a list ends after its head");
+        require(list == 0 || lists[list].chunk > lists[list - 1].chunk, "the lists in order");
+        require(list + 1 == lists.size() || lists[list].declaredEnd <= file.size(),
+                "only the last runs beyond the end");
+    }
+    return !lists.empty();
+}
+
+std::vector<Bytes> RiffLayoutTarget::samples()
+{
+    return filesMadeBy(
+        {smallFilm + "-c:v mpeg4 -c:a pcm_s16le", smallFilm + "-c:v mpeg4 -c:a libmp3lame"},
+        "sample.avi");
+}
