@@ -43,7 +43,7 @@ QString bracketedName(const std::string& path)
 void SQMainWindow::setUpNewProject()
 {
     closeProject();
-    projectPath = text(unnamedProject).toStdString();
+    nameProject(text(unnamedProject).toStdString(), false);
     resetProjectFormat(settings);
     applySettings(standardZoom);
     updateTitle();
@@ -111,7 +111,8 @@ void SQMainWindow::closeProject()
     const SQTimecode zero(ruler.scale().rate());
     ruler.setVisibleStart(zero);
     ruler.setCursor(zero);
-    modified = hasName = false;
+    modified = false;
+    nameProject(projectPath, false);
     leftOutClips.clear();
 }
 
@@ -152,8 +153,7 @@ bool SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int
     leftOutClips = file.loadTracks(videoPane.trackSet, audioPane.trackSet);
     if (otherTracks)
         applySplit();
-    projectPath = path;
-    hasName = true;
+    nameProject(path, true);
     updateTitle();
     setPointerMode(SQPointerMode::arrow);
     if (!leftOutClips.empty())
@@ -201,9 +201,8 @@ bool SQMainWindow::saveProject(bool saveAs)
     }
 
     undoHistory.setDepth(settings.undoDepth);
-    projectPath = *path;
+    nameProject(*path, true);
     modified = false;
-    hasName = true;
     updateTitle();
     return true;
 }
@@ -270,6 +269,13 @@ void SQMainWindow::updateTitle()
 {
     setWindowTitle(text(Text::programName) + ' ' + QString::fromUtf8(versionText()) + " - " +
                    bracketedName(projectPath));
-    // File dialogs that have no folder of their own start beside the project.
-    SQFileDialog::setDefaultFolder(hasName ? folderPart(projectPath) : std::string());
+}
+
+void SQMainWindow::nameProject(const std::string& path, bool named)
+{
+    projectPath = path;
+    hasName = named;
+    // File dialogs that have no folder of their own start beside the project; before it has a
+    // name, where the program was started.
+    SQFileDialog::setDefaultFolder(named ? folderPart(path) : std::string());
 }
