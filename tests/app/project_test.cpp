@@ -326,13 +326,14 @@ TEST(LeftOutClips, NeverCutAClipThatOpenedAndComeBackWhenTheirPlaceIsFree)
     const struct {
         const char* name;
         int lostAt;
+        const char* lostStart;
         double lostSeconds;
         int placedAt;
         std::string placed;
         std::string lost;
     } cases[] = {
-        {"over its start", 60, 2, 30, "V1 30-90", "V1 60-120"},
-        {"a second after its start", 30, 5, 60, "V1 60-120", "V1 30-180"},
+        {"over its start", 60, "0:00:02.00", 2, 30, "V1 30-90", "V1 60-120"},
+        {"a second after its start", 30, "0:00:01.00", 5, 60, "V1 60-120", "V1 30-180"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -372,8 +373,7 @@ TEST(LeftOutClips, NeverCutAClipThatOpenedAndComeBackWhenTheirPlaceIsFree)
         {
             const NoticeText taken;
             Editor editor(absolutePath("film"));
-            EXPECT_EQ(taken.wait(),
-                      takenPlaces(lost + " on V1 at " + back.leftOut.at(0).record.start.toText()));
+            EXPECT_EQ(taken.wait(), takenPlaces(lost + " on V1 at " + each.lostStart));
             EXPECT_EQ(editor.timeline(), each.placed);
             {
                 const WhenShown replace(Window::notice, answer(QMessageBox::Yes));
