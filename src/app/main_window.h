@@ -166,6 +166,8 @@ private:
     void applySettings(int zoom);
     void editPreferences();
     void updateTitle();
+    // Where the project's path or whether it has a name changes.
+    void nameProject(const std::string& path, bool named);
 
     // main_window_edits.cpp
     SQTrackSet& trackSetOf(const SQTrack& track);

@@ -16,9 +16,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 
-#include <algorithm>
 #include <filesystem>
-#include <ranges>
 
 namespace {
 
@@ -29,13 +27,24 @@ enum Id : int {
     saveFailed = 20100,
     clipsLeftOut = 20101,
     moreFiles = 20102,
+    placesTaken = 20103,
+    clipAndPlace = 20104,
 };
 
-constexpr int namedFiles = 5; // at most, in the notice of clips left out
+constexpr int namedFiles = 5; // at most, in each list of the notice of clips left out
 
 QString bracketedName(const std::string& path)
 {
     return '[' + QString::fromStdString(fileNamePart(path)) + ']';
+}
+
+// The first lines, and how many more there are.
+QString shortList(const QStringList& lines)
+{
+    QStringList shown = lines.mid(0, namedFiles);
+    if (lines.size() > namedFiles)
+        shown.append(text(moreFiles).arg(lines.size() - namedFiles));
+    return shown.join('\n');
 }
 
 } // namespace
@@ -43,7 +52,7 @@ QString bracketedName(const std::string& path)
 void SQMainWindow::setUpNewProject()
 {
     closeProject();
-    projectPath = text(unnamedProject).toStdString();
+    nameProject(text(unnamedProject).toStdString(), false);
     resetProjectFormat(settings);
     applySettings(standardZoom);
     updateTitle();
@@ -111,7 +120,8 @@ void SQMainWindow::closeProject()
     const SQTimecode zero(ruler.scale().rate());
     ruler.setVisibleStart(zero);
     ruler.setCursor(zero);
-    modified = hasName = false;
+    modified = false;
+    nameProject(projectPath, false);
     leftOutClips.clear();
 }
 
@@ -152,8 +162,7 @@ bool SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int
     leftOutClips = file.loadTracks(videoPane.trackSet, audioPane.trackSet);
     if (otherTracks)
         applySplit();
-    projectPath = path;
-    hasName = true;
+    nameProject(path, true);
     updateTitle();
     setPointerMode(SQPointerMode::arrow);
     if (!leftOutClips.empty())
@@ -161,20 +170,28 @@ bool SQMainWindow::loadProject(SQProjectFile& file, const std::string& path, int
     return true;
 }
 
-// Names the files once each, in the order of their tracks.
+// Names the files that cannot be opened once each, and then the clips whose places are taken, in
+// the order of their tracks.
 void SQMainWindow::tellOfLeftOutClips()
 {
-    std::vector<std::string> files;
+    QStringList files;
+    QStringList places;
     for (const SQLeftOutClip& clip : leftOutClips) {
-        if (std::ranges::find(files, clip.record.source.file) == files.end())
-            files.push_back(clip.record.source.file);
+        const QString file = QString::fromStdString(clip.record.source.file);
+        if (clip.placeTaken) {
+            places.append(text(clipAndPlace)
+                              .arg(file, QString::fromStdString(trackName(clip.kind, clip.track)),
+                                   QString::fromStdString(clip.record.start.toText())));
+        } else if (!files.contains(file)) {
+            files.append(file);
+        }
     }
-    QStringList lines;
-    for (const std::string& file : files | std::views::take(namedFiles))
-        lines.append(QString::fromStdString(file));
-    if (std::ssize(files) > namedFiles)
-        lines.append(text(moreFiles).arg(std::ssize(files) - namedFiles));
-    tellUser(text(clipsLeftOut).arg(lines.join('\n')));
+    QStringList paragraphs;
+    if (!files.empty())
+        paragraphs.append(text(clipsLeftOut).arg(shortList(files)));
+    if (!places.empty())
+        paragraphs.append(text(placesTaken).arg(shortList(places)));
+    tellUser(paragraphs.join("\n\n"));
 }
 
 bool SQMainWindow::saveProject(bool saveAs)
@@ -201,9 +218,8 @@ bool SQMainWindow::saveProject(bool saveAs)
     }
 
     undoHistory.setDepth(settings.undoDepth);
-    projectPath = *path;
+    nameProject(*path, true);
     modified = false;
-    hasName = true;
     updateTitle();
     return true;
 }
@@ -270,6 +286,13 @@ void SQMainWindow::updateTitle()
 {
     setWindowTitle(text(Text::programName) + ' ' + QString::fromUtf8(versionText()) + " - " +
                    bracketedName(projectPath));
-    // File dialogs that have no folder of their own start beside the project.
-    SQFileDialog::setDefaultFolder(hasName ? folderPart(projectPath) : std::string());
+}
+
+void SQMainWindow::nameProject(const std::string& path, bool named)
+{
+    projectPath = path;
+    hasName = named;
+    // File dialogs that have no folder of their own start beside the project; before it has a
+    // name, where the program was started.
+    SQFileDialog::setDefaultFolder(named ? folderPart(path) : std::string());
 }

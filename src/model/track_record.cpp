@@ -68,7 +68,9 @@ public:
         version = stream.readInt();
         require(version >= oldestVersion && version <= clipRecordVersion);
         readSource();
-        record.flags = static_cast<std::uint32_t>(stream.readInt());
+        const auto flags = static_cast<std::uint32_t>(stream.readInt());
+        record.flags = flags & ~placeTakenMark;
+        record.placeTaken = flags & placeTakenMark;
         record.name = stream.readString();
         readSettings();
         for (SQTimecode* time : {&record.start, &record.end, &record.inPoint, &record.length})
@@ -235,31 +237,6 @@ std::optional<std::vector<SQTrackRecord>> parsePane(SQStreamReader& stream, Trac
     return tracks;
 }
 
-// A video track and its audio track go together, since a linked clip has neighbours in both.
-void separateClips(std::span<SQClipRecord> video, std::span<SQClipRecord> audio)
-{
-    std::vector<SQClipRecord*> records;
-    for (const auto track : {video, audio}) {
-        for (SQClipRecord& record : track)
-            records.push_back(&record);
-    }
-    std::ranges::stable_sort(records, {}, &SQClipRecord::start);
-
-    SQClipRecord* lastVideo = nullptr;
-    SQClipRecord* lastAudio = nullptr;
-    const auto follow = [](SQClipRecord*& last, SQClipRecord& record) {
-        if (last)
-            separate(*last, record);
-        last = &record;
-    };
-    for (SQClipRecord* record : records) {
-        if (record->flags & SQObject::videoFlag)
-            follow(lastVideo, *record);
-        if (record->flags & SQObject::audioFlag)
-            follow(lastAudio, *record);
-    }
-}
-
 } // namespace
 
 void writeClipRecord(SQStreamWriter& stream, const SQClipRecord& record)
@@ -269,7 +246,8 @@ void writeClipRecord(SQStreamWriter& stream, const SQClipRecord& record)
     stream.writeString(record.source.file);
     if (record.source.type == ModuleType::importer)
         stream.writeString(record.source.importPlugin);
-    stream.write(bytesOf(record.flags));
+    const std::uint32_t flags = record.flags | (record.placeTaken ? placeTakenMark : 0);
+    stream.write(bytesOf(flags));
     stream.writeString(record.name);
     stream.writeBlob(record.settings);
     for (const SQTimecode& time : {record.start, record.end, record.inPoint, record.length})
@@ -297,9 +275,29 @@ std::optional<SQTimelineRecord> parseTracks(SQStreamReader& stream,
     auto audio = parsePane(stream, TrackKind::audio, settings);
     if (!video || !audio)
         return std::nullopt;
-    for (int index = 0; index < std::ssize(*video); ++index) {
-        const auto linked = linkedIndex(TrackKind::audio, index);
-        separateClips((*video)[index], linked ? (*audio)[*linked] : std::span<SQClipRecord>());
-    }
     return SQTimelineRecord{std::move(*video), std::move(*audio)};
+}
+
+bool collide(const SQClipTimes& a, std::uint32_t aFlags, const SQClipTimes& b, std::uint32_t bFlags)
+{
+    constexpr std::uint32_t kinds = SQObject::videoFlag | SQObject::audioFlag;
+    return (aFlags & bFlags & kinds) && a.touches(b.start, b.end);
+}
+
+void separateClips(std::vector<SQClipRecord*> records)
+{
+    std::ranges::stable_sort(records, {}, &SQClipRecord::start);
+    SQClipRecord* lastVideo = nullptr;
+    SQClipRecord* lastAudio = nullptr;
+    const auto follow = [](SQClipRecord*& last, SQClipRecord& record) {
+        if (last)
+            separate(*last, record);
+        last = &record;
+    };
+    for (SQClipRecord* record : records) {
+        if (record->flags & SQObject::videoFlag)
+            follow(lastVideo, *record);
+        if (record->flags & SQObject::audioFlag)
+            follow(lastAudio, *record);
+    }
 }

@@ -79,16 +79,19 @@ private:
     std::optional<SQDragOutline> dragOutline;
 };
 
-// A clip of a stored project whose module could not be made, as its record was read, so that it
-// can be stored again as it came.
+// A clip of a stored project that was left out, as its record was read, so that it can be stored
+// again as it came.
 struct SQLeftOutClip {
     TrackKind kind;
     int track; // its index in its set
     SQClipRecord record;
+    // Its module could be made, but a clip that opened lies where it would. Else its module could
+    // not be made.
+    bool placeTaken = false;
 };
 
 // The track chunks of a project file or an undo snapshot. The last two need an SQWorkerHold. Each
-// left-out clip whose track is still there joins that track's chunk.
+// left-out clip whose track is still there joins that track's chunk where its start puts it.
 void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackSet& audio,
                  std::span<const SQLeftOutClip> leftOut = {});
 
@@ -96,8 +99,9 @@ void writeTracks(SQStreamWriter& stream, const SQTrackSet& video, const SQTrackS
 bool areTracksSound(SQStreamReader& stream, const SQProjectSettings& settings);
 
 // Makes the tracks those of the stream and repaints them. A clip that is already there stays, and
-// one that only lay elsewhere keeps its open module; a clip whose module cannot be made is left
-// out, and added to leftOut where that is given. False, with nothing changed, when a chunk is
-// damaged.
+// one that only lay elsewhere keeps its open module. A clip whose module cannot be made is left
+// out, and so is one that was stored as left out while a clip that opens has its place; both are
+// added to leftOut where that is given, and neither changes any other clip. False, with nothing
+// changed, when a chunk is damaged.
 bool readTracks(SQStreamReader& stream, SQTrackSet& video, SQTrackSet& audio,
                 std::vector<SQLeftOutClip>* leftOut = nullptr);

@@ -106,4 +106,16 @@ TEST(FileDialogs, StartBesideTheOpenProject)
         editor.chooseItem(Item::exportProject);
     }
     EXPECT_EQ(exportFolder, canonical("projects/first"));
+
+    // A new project has no folder of its own; an opened one has its file's.
+    {
+        const WhenShown profiles(Window::profiles, pressEscape);
+        editor.chooseItem(Item::newProject);
+    }
+    EXPECT_EQ(folderOf(Item::saveAs), canonical("."));
+    {
+        const WhenShown dialog(Window::fileDialog, chooseFile("projects/first/a.kpf"));
+        editor.chooseItem(Item::open);
+    }
+    EXPECT_EQ(folderOf(Item::saveAs), canonical("projects/first"));
 }

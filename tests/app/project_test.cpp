@@ -1,4 +1,6 @@
 #include "app/window_layout.h"
+#include "core/globals.h"
+#include "platform/paths.h"
 #include "support/editor/editor.h"
 #include "support/home.h"
 #include "support/media.h"
@@ -265,4 +267,184 @@ TEST(StartUp, NamesTheFilesWhoseClipsWereLeftOutAndASaveStoresThemAgain)
     EXPECT_EQ(SavedProject("film.kpf").timeline(), whole + " | V3 30-90");
     EXPECT_EQ(SavedProject("copy.kpf").timeline(), whole + " | V3 30-90");
     EXPECT_EQ(SavedProject("fresh.kpf").timeline(), "");
+}
+
+namespace {
+
+// Answers the next notice, keeping its text.
+class NoticeText {
+public:
+    NoticeText()
+        : notice(Window::notice, [this](QWidget& box) {
+              text = dynamic_cast<QMessageBox&>(box).text().toStdString();
+              box.close();
+          })
+    {
+    }
+
+    std::string wait() const
+    {
+        EXPECT_TRUE(waitUntil([&] { return notice.hasRun(); }));
+        return text;
+    }
+
+private:
+    std::string text;
+    const WhenShown notice;
+};
+
+std::string takenPlaces(const std::string& lines)
+{
+    return "These clips were left out, because their places on their tracks are taken:\n\n" +
+           lines +
+           "\n\nSaving the project keeps them as they were. Once their places are free and the "
+           "project is opened again, they come back.";
+}
+
+// The left-out clips of a saved project: file name, track, first and last frame, and whether the
+// file opened and only the place was taken.
+std::string leftOutOf(const SavedProject& project)
+{
+    std::string found;
+    for (const SQLeftOutClip& clip : project.leftOut) {
+        found += (found.empty() ? "" : " | ") + fileNamePart(clip.record.source.file) + ' ' +
+                 trackName(clip.kind, clip.track) + ' ' +
+                 std::to_string(clip.record.start.frameCount()) + '-' +
+                 std::to_string(clip.record.end.frameCount()) +
+                 (clip.placeTaken ? " taken" : " missing");
+    }
+    return found;
+}
+
+} // namespace
+
+// A clip is placed where one lay whose folder had gone. Neither shortens the other, in the program
+// or in the file, before or after the folder comes back; the one that was away stays out, and is
+// kept, until its place is free.
+TEST(LeftOutClips, NeverCutAClipThatOpenedAndComeBackWhenTheirPlaceIsFree)
+{
+    const struct {
+        const char* name;
+        int lostAt;
+        const char* lostStart;
+        double lostSeconds;
+        int placedAt;
+        std::string placed;
+        std::string lost;
+    } cases[] = {
+        {"over its start", 60, "0:00:02.00", 2, 30, "V1 30-90", "V1 60-120"},
+        {"a second after its start", 30, "0:00:01.00", 5, 60, "V1 60-120", "V1 30-180"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::create_directory("away");
+        const std::string lost = makeVideo("away/lost.mkv", {.seconds = each.lostSeconds});
+        {
+            Editor first;
+            first.insert(lost, {"V1", each.lostAt});
+            first.saveAs("film");
+        }
+        fs::rename("away", "elsewhere");
+        Bytes saved;
+        {
+            const NoticeText missing;
+            Editor editor(absolutePath("film"));
+            EXPECT_NE(missing.wait().find(lost), std::string::npos);
+            editor.insert(makeVideo("placed.mkv"), {"V1", each.placedAt});
+            EXPECT_EQ(editor.timeline(), each.placed + '*');
+            editor.chooseItem(Item::save);
+            saved = readFile("film.kpf").value();
+        }
+        EXPECT_EQ(SavedProject("film.kpf").timeline(), each.placed);
+        {
+            const NoticeText missing;
+            Editor editor(absolutePath("film"));
+            missing.wait();
+            EXPECT_EQ(editor.timeline(), each.placed);
+            const WhenShown replace(Window::notice, answer(QMessageBox::Yes));
+            editor.saveAs("film");
+        }
+        EXPECT_EQ(readFile("film.kpf"), saved);
+
+        fs::rename("elsewhere", "away");
+        const SavedProject back("film.kpf");
+        EXPECT_EQ(back.timeline(), each.placed);
+        EXPECT_EQ(leftOutOf(back), "lost.mkv " + each.lost + " taken");
+        {
+            const NoticeText taken;
+            Editor editor(absolutePath("film"));
+            EXPECT_EQ(taken.wait(), takenPlaces(lost + " on V1 at " + each.lostStart));
+            EXPECT_EQ(editor.timeline(), each.placed);
+            {
+                const WhenShown replace(Window::notice, answer(QMessageBox::Yes));
+                editor.saveAs("film");
+            }
+            EXPECT_EQ(readFile("film.kpf"), saved);
+
+            editor.clickAt({"V1", each.placedAt});
+            editor.key(Qt::Key_Delete);
+            editor.chooseItem(Item::save);
+        }
+        const Editor freed(absolutePath("film"));
+        EXPECT_EQ(freed.timeline(), each.lost);
+        fs::remove_all("away");
+        fs::remove("film.kpf");
+    }
+}
+
+// As a project holds them that was saved while a clip lay over a left-out one.
+TEST(LeftOutClips, ThatOverlapAClipInTheFileLeaveItWholeAndAreNamedInBothLanguages)
+{
+    fs::create_directory("away");
+    const std::string lost = makeVideo("away/lost.mkv");
+    {
+        Editor first;
+        first.insert(makeVideo("film.mkv"), {"V1", 30});
+        first.insert(lost, {"V1", 100});
+        first.saveAs("both");
+    }
+    Bytes bytes = readFile("both.kpf").value();
+    const auto moveBack = [&](const Bytes& from, const Bytes& to) {
+        const auto found = std::ranges::search(bytes, from);
+        ASSERT_EQ(std::ranges::search(found.end(), bytes.end(), from.begin(), from.end()).begin(),
+                  bytes.end());
+        std::ranges::copy(to, found.begin());
+    };
+    moveBack({0, 0, 3, 10, 30}, {0, 0, 2, 0, 30}); // its start, from 100 to 60
+    moveBack({0, 0, 5, 10, 30}, {0, 0, 4, 0, 30}); // its end
+    writeTestFile("both.kpf", bytes);
+    fs::rename("away", "elsewhere");
+    {
+        const NoticeText missing;
+        Editor editor(absolutePath("both"));
+        missing.wait();
+        EXPECT_EQ(editor.timeline(), "V1 30-90");
+        editor.saveAs("copy");
+    }
+    EXPECT_EQ(SavedProject("copy.kpf").timeline(), "V1 30-90");
+
+    fs::rename("elsewhere", "away");
+    const SavedProject back("copy.kpf");
+    EXPECT_EQ(back.timeline(), "V1 30-90");
+    EXPECT_EQ(leftOutOf(back), "lost.mkv V1 60-120 taken");
+    const struct {
+        int language;
+        std::string notice;
+    } languages[] = {
+        {SQ_LANGUAGE_ENGLISH, takenPlaces(lost + " on V1 at 0:00:02.00")},
+        {SQ_LANGUAGE_GERMAN,
+         "Diese Clips wurden ausgelassen, weil ihre Plätze auf ihren Spuren belegt sind:\n\n" +
+             lost +
+             " auf V1 bei 0:00:02.00\n\nBeim Speichern behält das Projekt sie, wie sie waren. "
+             "Sobald ihre Plätze frei sind und das Projekt wieder geöffnet wird, kehren sie "
+             "zurück."},
+    };
+    for (const auto& each : languages) {
+        selectLanguage(each.language);
+        const NoticeText taken;
+        const Editor editor(absolutePath("copy"));
+        EXPECT_EQ(taken.wait(), each.notice);
+        EXPECT_EQ(editor.timeline(), "V1 30-90");
+    }
+    selectLanguage(SQ_LANGUAGE_ENGLISH);
 }

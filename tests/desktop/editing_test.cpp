@@ -266,3 +266,41 @@ TEST(RealProgram, NamesAClipWhoseFolderIsGoneAndKeepsItInTheSavedProject)
     std::filesystem::rename("elsewhere", "away");
     EXPECT_EQ(SavedProject("film.kpf").timeline(), saved + " | V1 30-60");
 }
+
+// A clip placed a second after the start of one whose file had gone keeps its length, and the one
+// that comes back stays out, kept, while its place is taken.
+TEST(RealProgram, LeavesOutAClipThatComesBackWhereAnotherHasBeenPlaced)
+{
+    std::filesystem::create_directory("away");
+    ffmpeg("-f lavfi -i testsrc=s=64x36:r=30:d=5 -pix_fmt yuv420p away/c.mp4");
+    makeNumberedVideo("placed.mkv", {.seconds = 1, .width = 64, .height = 36});
+    Desktop desktop;
+    desktop.startNewProject();
+    desktop.insertMedia("away/c.mp4", desktop.pointOn(Row::v1, 1));
+    desktop.saveAs("film");
+    desktop.quit();
+    ASSERT_EQ(SavedProject("film.kpf").timeline(), "V1 30-180");
+
+    std::filesystem::rename("away", "elsewhere");
+    desktop.start({"film"});
+    desktop.waitForFocus("^Korvanite/2$");
+    desktop.key("Return");
+    desktop.findTracks();
+    desktop.insertMedia("placed.mkv", desktop.pointOn(Row::v1, 2));
+    desktop.key("ctrl+s");
+    desktop.quit();
+    std::filesystem::rename("elsewhere", "away");
+    const Bytes saved = readFile("film.kpf").value();
+    const SavedProject back("film.kpf");
+    EXPECT_EQ(back.timeline(), "V1 60-90");
+    ASSERT_EQ(back.leftOut.size(), 1u);
+    EXPECT_TRUE(back.leftOut[0].placeTaken);
+    EXPECT_EQ(back.leftOut[0].record.end.frameCount(), 180);
+
+    desktop.start({"film"});
+    desktop.waitForFocus("^Korvanite/2$"); // the notice of the taken place
+    desktop.key("Return");
+    desktop.findTracks();
+    desktop.quit(); // nothing changed
+    EXPECT_EQ(readFile("film.kpf"), saved);
+}

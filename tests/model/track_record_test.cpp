@@ -186,6 +186,125 @@ TEST_F(TrackChunks, WhatCannotBeOpenedIsLeftOutAlone)
                           createModule<SQPathModule>(movePlugin)->path));
 }
 
+// A record whose times agree, as the program writes them, at 30 frames a second.
+Record placed(int frame, int length, Record record)
+{
+    const auto code = [](int frames) {
+        return Bytes{0, static_cast<std::uint8_t>(frames / 1800),
+                     static_cast<std::uint8_t>(frames / 30 % 60),
+                     static_cast<std::uint8_t>(frames % 30), 30};
+    };
+    record.start = code(frame);
+    record.length = code(length);
+    record.end = code(frame + length);
+    record.inPoint = code(0);
+    return record;
+}
+
+Record markedAsTaken(Record record)
+{
+    record.flags |= 1 << 29;
+    return record;
+}
+
+// Each left-out clip as missing or taken.
+std::string reasonsOf(const std::vector<SQLeftOutClip>& clips)
+{
+    std::string reasons;
+    for (const SQLeftOutClip& clip : clips)
+        reasons += clip.placeTaken ? "taken " : "missing ";
+    return reasons;
+}
+
+TEST_F(TrackChunks, LeftOutClipsCutNothingAndAreStoredWhereTheyStart)
+{
+    const Record solid = placed(0, 10, Record{});
+    const Record gone = {.file = "gone.mkv", .plugin = "imports\\impkorva.dll"};
+    const Record goneWithSound = {
+        .file = "gone.mkv", .plugin = "imports\\impkorva.dll", .flags = 0x11};
+    const Bytes silence = placed(5, 5, silenceRecord);
+    const Record movie = movieRecord();
+    // The records of "Va" and "Aa"; the other tracks are empty.
+    using Tracks = std::pair<Bytes, Bytes>;
+    const auto stored = [](const Tracks& tracks) {
+        return chunk("Va", tracks.first) + chunk("Fx") + chunk("Vb") + chunk("V1") + chunk("V2") +
+               chunk("Aa", tracks.second) + chunk("Ab") + chunk("A1") + chunk("A2");
+    };
+    const struct {
+        const char* name;
+        Tracks file;
+        Spans va, aa;
+        std::string leftOut;
+        std::optional<Tracks> stored; // where it is not the file itself
+    } cases[] = {
+        {"apart",
+         {solid + placed(20, 5, gone) + placed(30, 5, Record{}), {}},
+         {{0, 10}, {30, 35}},
+         {},
+         "missing ",
+         {}},
+        {"over the end of a clip",
+         {solid + placed(5, 20, gone), {}},
+         {{0, 10}},
+         {},
+         "missing ",
+         Tracks{solid + markedAsTaken(placed(5, 20, gone)), {}}},
+        {"before a clip",
+         {placed(0, 20, gone) + placed(10, 5, Record{}), {}},
+         {{10, 15}},
+         {},
+         "missing ",
+         Tracks{markedAsTaken(placed(0, 20, gone)) + placed(10, 5, Record{}), {}}},
+        {"over sound",
+         {placed(0, 10, goneWithSound), silence},
+         {},
+         {{5, 10}},
+         "missing ",
+         Tracks{markedAsTaken(placed(0, 10, goneWithSound)), silence}},
+        {"back where a clip lies",
+         {solid + markedAsTaken(placed(5, 20, movie)), {}},
+         {{0, 10}},
+         {},
+         "taken ",
+         {}},
+        {"back where sound lies",
+         {markedAsTaken(placed(0, 10, movie)), silence},
+         {},
+         {{5, 10}},
+         "taken ",
+         {}},
+        {"back where nothing lies",
+         {solid + markedAsTaken(placed(20, 5, movie)), {}},
+         {{0, 10}, {20, 25}},
+         {{20, 25}},
+         "",
+         Tracks{solid + placed(20, 5, movie), {}}},
+        {"where another left-out clip lies",
+         {placed(0, 10, gone) + markedAsTaken(placed(5, 10, gone)), {}},
+         {},
+         {},
+         "missing missing ",
+         {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<SQLeftOutClip> leftOut;
+        {
+            const SQWorkerHold hold;
+            SQStreamReader stream;
+            const Bytes file = stored(each.file);
+            stream.attach(file);
+            ASSERT_TRUE(readTracks(stream, video, audio, &leftOut));
+        }
+        EXPECT_EQ(spansOf(track("Va")), each.va);
+        EXPECT_EQ(spansOf(track("Aa")), each.aa);
+        EXPECT_EQ(reasonsOf(leftOut), each.leftOut);
+        SQStreamWriter stream;
+        writeTracks(stream, video, audio, leftOut);
+        EXPECT_EQ(stream.bytes(), stored(each.stored.value_or(each.file)));
+    }
+}
+
 TEST_F(TrackChunks, DamageIsReportedAndChangesNothing)
 {
     put(track("V1"), solidColor(10), 0);

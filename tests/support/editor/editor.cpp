@@ -244,7 +244,7 @@ SavedProject::SavedProject(const std::string& file)
     ruler.setScale(settings.wholeRate(), 1.0, SQTimecode(0, 1, 0, 0, settings.wholeRate()));
     video.layout(settings);
     audio.layout(settings);
-    project->loadTracks(video, audio);
+    leftOut = project->loadTracks(video, audio);
 }
 
 const SQObject& SavedProject::clip(const std::string& trackName, int index) const

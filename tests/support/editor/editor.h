@@ -103,6 +103,7 @@ public:
     const SQObject& clip(const std::string& trackName, int index = 0) const;
 
     SQProjectSettings settings{};
+    std::vector<SQLeftOutClip> leftOut;
 
 private:
     bool handleCommand(int) override { return true; }
