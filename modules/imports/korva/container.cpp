@@ -217,6 +217,33 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
     }
 }
 
+std::vector<double> Container::lastClusterTimesOfUnindexedMatroska(size_t clusters) const
+{
+    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
+    if (!isFormat("matroska") || !canSeek() || !guide)
+        return {};
+    const int descriptor = file.get();
+    const ReadAt read = [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
+        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
+        return count > 0 ? static_cast<size_t>(count) : 0;
+    };
+    const int64_t fileSize = size();
+    const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
+    if (!layout || (layout->indexed && !listsPacketsBeyondEnd(*guide)))
+        return {};
+    std::vector<double> times;
+    for (const int64_t place :
+         findClustersFromEnd(read, fileSize, *layout, clusters,
+                             std::max(smallestClusterSearch, fileSize / clusterSearchShare))) {
+        const std::optional<uint64_t> timecode = clusterTimecodeAt(read, place);
+        if (!timecode)
+            break;
+        times.push_back(static_cast<double>(*timecode) * av_q2d(guide->time_base));
+    }
+    return times;
+}
+
 void Container::openInput(int bufferSize, void* source, ReadPart read, SeekPart seek)
 {
     auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));
@@ -335,6 +362,31 @@ std::optional<double> spoiledTicks(const AVStream& stream, double film)
     return ticks;
 }
 
+// Where another track covers as long, or a track of sound counts its time in samples, it is the
+// film's own length that is damaged.
+bool borneOutByOthers(const AVStream& stream, const AVFormatContext& context)
+{
+    const auto seconds = [](const AVStream& track) {
+        const int packets = avformat_index_get_entries_count(&track);
+        if (packets < 2)
+            return 0.0;
+        auto& indexed = const_cast<AVStream&>(track);
+        const int64_t first = avformat_index_get_entry(&indexed, 0)->timestamp;
+        const int64_t last = avformat_index_get_entry(&indexed, packets - 1)->timestamp;
+        return secondsOf(last - first, track) * packets / (packets - 1);
+    };
+    const auto agree = [](double a, double b) { return std::abs(a - b) <= 0.1 * std::max(a, b); };
+    const double mine = seconds(stream);
+    // A track of sound whose clock ticks a sample at a time.
+    const AVCodecParameters& coding = *stream.codecpar;
+    if (coding.codec_type == AVMEDIA_TYPE_AUDIO && coding.sample_rate > 1 &&
+        av_cmp_q(stream.time_base, AVRational{1, coding.sample_rate}) == 0)
+        return true;
+    return std::ranges::any_of(
+        std::span(context.streams, context.nb_streams),
+        [&](const AVStream* other) { return other != &stream && agree(mine, seconds(*other)); });
+}
+
 } // namespace
 
 bool Container::hasSpoiledClock() const
@@ -342,7 +394,8 @@ bool Container::hasSpoiledClock() const
     return isFormat("mov") &&
            std::ranges::any_of(std::span(context->streams, context->nb_streams),
                                [&](const AVStream* stream) {
-                                   return spoiledTicks(*stream, filmSeconds(*context)).has_value();
+                                   return spoiledTicks(*stream, filmSeconds(*context)) &&
+                                          !borneOutByOthers(*stream, *context);
                                });
 }
 

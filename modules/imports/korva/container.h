@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Stretches of a file, read one after the other as if they were one.
 struct FileSplice;
@@ -44,6 +45,9 @@ public:
     // its last `clusters` is opened on its own, with the same streams, and their packets tell
     // where the streams end. Null for other files, and where there are not as many to be found.
     std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
+    // The times at which the last `clusters` of such a file begin, the last first, as far as they
+    // are found and tell one.
+    std::vector<double> lastClusterTimesOfUnindexedMatroska(size_t clusters) const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.

@@ -223,3 +223,21 @@ std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
     }
     return found;
 }
+
+std::optional<uint64_t> clusterTimecodeAt(const ReadAt& read, int64_t place)
+{
+    if (!isClusterAt(read, place))
+        return std::nullopt;
+    std::array<uint8_t, 32> buffer{};
+    std::span<const uint8_t> bytes = std::span(buffer).first(read(place, buffer));
+    bytes = bytes.subspan(readHead(bytes)->length);
+    std::optional<Head> child = readHead(bytes);
+    if (child->id == checksumId) {
+        bytes = bytes.subspan(child->length + 4);
+        child = readHead(bytes);
+    }
+    bytes = bytes.subspan(child->length);
+    if (bytes.size() < static_cast<size_t>(child->size))
+        return std::nullopt;
+    return unsignedOf(bytes.first(child->size));
+}

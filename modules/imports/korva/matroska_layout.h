@@ -26,3 +26,7 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
 std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
                                          const MatroskaLayout& layout, size_t most,
                                          int64_t farthest);
+
+// The Timecode of the cluster that begins at that place, in the file's ticks; nothing where none
+// begins there.
+std::optional<uint64_t> clusterTimecodeAt(const ReadAt& read, int64_t place);
