@@ -29,3 +29,8 @@ TEST(Fixtures, OfProfilesDoNoHarm)
 {
     runSamplesAndFixtures<ProfilesTarget>("profiles");
 }
+
+TEST(Fixtures, OfFlvTailsDoNoHarm)
+{
+    runSamplesAndFixtures<FlvTailTarget>("flvtail");
+}

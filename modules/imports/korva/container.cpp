@@ -217,6 +217,15 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
     }
 }
 
+ReadAt Container::bytes() const
+{
+    const int descriptor = file.get();
+    return [descriptor](int64_t place, std::span<uint8_t> into) -> size_t {
+        const ssize_t count = pread(descriptor, into.data(), into.size(), place);
+        return count > 0 ? static_cast<size_t>(count) : 0;
+    };
+}
+
 std::vector<double> Container::lastClusterTimesOfUnindexedMatroska(size_t clusters) const
 {
     const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/korva/matroska_layout.h"
 #include "media/ffmpeg.h"
 #include "media/file_handle.h"
 
@@ -48,6 +49,8 @@ public:
     // The times at which the last `clusters` of such a file begin, the last first, as far as they
     // are found and tell one.
     std::vector<double> lastClusterTimesOfUnindexedMatroska(size_t clusters) const;
+    // Reads the file's own bytes, wherever FFmpeg is in it.
+    ReadAt bytes() const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.

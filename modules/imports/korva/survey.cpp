@@ -1,5 +1,6 @@
 #include "imports/korva/survey.h"
 
+#include "imports/korva/flv_layout.h"
 #include "imports/korva/length_decision.h"
 
 #include <algorithm>
@@ -352,7 +353,52 @@ struct Tail {
     bool counted = false;
     // Where the main stream ends at its bit rate, by the bytes that the file holds.
     std::optional<double> bytesEnd;
+    // Where each stream ends by the file's own layout at its end, read without FFmpeg.
+    std::optional<double> videoEnd;
+    std::optional<double> soundEnd;
 };
+
+// The end of the last of such times, each a step after the one before; milliseconds.
+std::optional<double> endOfTimes(const std::vector<int64_t>& times)
+{
+    if (times.size() < 2)
+        return std::nullopt;
+    const int64_t last = *std::ranges::max_element(times);
+    // The least step between them, as some are reordered.
+    int64_t step = INT64_MAX;
+    for (size_t index = 1; index < times.size(); ++index) {
+        const int64_t between = std::abs(times[index - 1] - times[index]);
+        if (between > 0)
+            step = std::min(step, between);
+    }
+    return static_cast<double>(last + (step == INT64_MAX ? 0 : step)) / 1000;
+}
+
+// FFmpeg finds the end of an FLV file without an index of its key frames only by reading all of
+// it; each tag's size at its end leads back over the last tags instead.
+std::optional<Tail> lookAtFlvTail(const Container& container, const Watcher& video,
+                                  const Watcher& sound)
+{
+    constexpr int mostTags = 4096;
+    constexpr int64_t smallestReach = 4'000'000;
+    const int64_t size = container.size();
+    const std::optional<FlvTail> found =
+        ::readFlvTail(container.bytes(), size, mostTags, std::max(smallestReach, size / 10));
+    if (!found)
+        return std::nullopt;
+    Tail tail;
+    tail.videoEnd = endOfTimes(found->video);
+    tail.soundEnd = endOfTimes(found->sound);
+    if ((video.stream() && !tail.videoEnd) || (sound.stream() && !tail.soundEnd))
+        return std::nullopt;
+    // FFmpeg's times are the tags' own, in milliseconds.
+    for (const auto& [watcher, end] :
+         {std::pair{&video, &tail.videoEnd}, {&sound, &tail.soundEnd}}) {
+        if (watcher->stream() && av_cmp_q(watcher->stream()->time_base, AVRational{1, 1000}) != 0)
+            return std::nullopt;
+    }
+    return tail;
+}
 
 // In formats whose packets carry no times, such as WAV, AIFF or MP3, the bytes tell how far the
 // sound goes at the stream's rate. Where that bears a header's length out, nothing more is read;
@@ -418,6 +464,10 @@ Tail readTail(Container& container, Watcher& video, Watcher& sound, const AVStre
                 readCountedTail(container, video, sound, main, declared))
             return *tail;
     }
+    if (container.isFormat("flv") && container.canSeek()) {
+        if (const std::optional<Tail> tail = lookAtFlvTail(container, video, sound))
+            return *tail;
+    }
     if (container.isFormat("mov") && container.canSeek())
         readTracksToTheEnd(container, video, sound);
     else if (!readLastClusters(container, video, sound))
@@ -471,6 +521,9 @@ std::vector<StreamLength> witnessesOf(const Container& container,
             length.witnesses.push_back({Witness::Kind::filmHeader, filmEnd});
         if (tail.timed && watcher->timedTailPackets() > 0)
             length.witnesses.push_back({Witness::Kind::tail, watcher->end()});
+        const bool isVideo = watcher->stream()->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        if (const std::optional<double> end = isVideo ? tail.videoEnd : tail.soundEnd)
+            length.witnesses.push_back({Witness::Kind::tail, *end});
         if (isMain && tail.counted) {
             length.witnesses.push_back({Witness::Kind::bytes, watcher->end()});
             // The packets at the tail are as large as those at the head: the bytes are right.

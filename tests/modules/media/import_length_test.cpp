@@ -404,7 +404,8 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
           tone + "-b:a 320k -write_xing 0 plain.mp3", tone + "-c:a pcm_s16le long.mkv",
           film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
           film + "film.mkv", film + "-reserve_index_space 100000 front-index.mkv",
-          film + "-c:a libmp3lame long.avi", film + "-g 600 -c:a libmp3lame keyed-once.avi"}) {
+          film + "-c:a libmp3lame long.avi", film + "-g 600 -c:a libmp3lame keyed-once.avi",
+          film + "long.flv"}) {
         ffmpeg(making);
         const std::string file = making.substr(making.rfind(' ') + 1);
         const std::uintmax_t size = std::filesystem::file_size(file);
