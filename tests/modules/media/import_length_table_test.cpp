@@ -346,6 +346,8 @@ TEST(ImportLengthTable, Sound)
 TEST(ImportLengthTable, Films)
 {
     const std::string mp4 = film10 + "-c:v libx264 -g 25 -c:a aac";
+    const std::string shortFirst = "-f lavfi -i sine=r=44100:samples_per_frame=1024 -f lavfi -i "
+                                   "testsrc2=s=64x48:r=25 -af atrim=start_sample=700 -t 4 ";
     runTable({
         {"film.mp4", mp4},
         {"cut.mp4", mp4 + " -movflags faststart", cutAt70, true},
@@ -361,6 +363,9 @@ TEST(ImportLengthTable, Films)
         {"late-sound.mp4",
          "-f lavfi -i testsrc2=s=160x120:r=25 -itsoffset 0.5 -f lavfi -i sine=r=44100 -t 4 "
          "-c:v libx264 -c:a aac"},
+        // Sound whose first block is shorter than the others.
+        {"short-first.mov", shortFirst + "-c:a pcm_s16le -c:v mpeg4"},
+        {"short-first.mp4", shortFirst + "-c:a aac -c:v libx264"},
         {"film.mov", film10 + "-c:v mpeg4 -c:a pcm_s16le"},
         {"cut.mov", film10 + "-c:v mpeg4 -c:a pcm_s16le -movflags faststart", cutAt70, true},
         {"mvhd.mov", film10 + "-c:v mpeg4 -c:a pcm_s16le",
