@@ -140,6 +140,19 @@ public:
         return std::nullopt;
     }
 
+    // Samples of a fixed size, alone in the file from the first packet on, last as long as their
+    // bytes at their rate do.
+    std::optional<double> pcmBytesEnd() const
+    {
+        const AVCodecParameters& coding = *found.stream->codecpar;
+        const int64_t bytes = container.size() - firstPlace;
+        if (coding.codec_type != AVMEDIA_TYPE_AUDIO ||
+            av_get_bits_per_sample(coding.codec_id) == 0 || coding.bit_rate <= 0 ||
+            firstPlace < 0 || bytes <= 0)
+            return std::nullopt;
+        return start() + static_cast<double>(bytes) * 8 / static_cast<double>(coding.bit_rate);
+    }
+
     // From now on the packets are counted again, from the first on.
     void restart()
     {
@@ -531,6 +544,9 @@ std::vector<StreamLength> witnessesOf(const Container& container,
                 length.witnesses.push_back({Witness::Kind::tail, watcher->end()});
         } else if (isMain && tail.bytesEnd) {
             length.witnesses.push_back({Witness::Kind::bytes, *tail.bytesEnd});
+        } else if (const std::optional<double> end = watcher->pcmBytesEnd();
+                   end && watchers.size() == 1) {
+            length.witnesses.push_back({Witness::Kind::bytes, *end});
         }
         // A still picture's length tells nothing of the sound's.
         length.judges =
