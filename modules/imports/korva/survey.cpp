@@ -558,11 +558,16 @@ std::vector<StreamLength> witnessesOf(const Container& container,
 
 // Where the witnesses of a stream's length do not agree, all of its packets are counted, from
 // the first on: in one pass over the file for all such streams, but for the tracks of an MP4
-// file, which lie in runs of their own.
+// file, which lie in runs of their own. Where nothing was read yet but the packets at the head,
+// the count goes on from them, so that no byte is read twice.
 void countAll(Container& container, const std::vector<Watcher*>& undecided, Watcher& video,
-              Watcher& sound)
+              Watcher& sound, bool atHead)
 {
-    if (undecided.empty() || !container.canSeek())
+    if (undecided.empty())
+        return;
+    if (atHead && !container.isFormat("mov"))
+        return readAll(container, video, sound);
+    if (!container.canSeek())
         return;
     if (container.isFormat("mov")) {
         for (Watcher* watcher : undecided) {
@@ -658,7 +663,9 @@ Survey survey(Container& container)
         if (!lengths[index].end)
             undecided.push_back(watchers[index]);
     }
-    countAll(container, undecided, video, sound);
+    // Only the packets at the head were read, where the tail was not looked at.
+    const bool atHead = !looksAtTail || (declared && cutAvi);
+    countAll(container, undecided, video, sound, atHead);
     for (size_t index = 0; index < lengths.size(); ++index) {
         if (!lengths[index].end)
             lengths[index].end = watchers[index]->end();
