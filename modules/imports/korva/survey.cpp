@@ -4,6 +4,7 @@
 #include "imports/korva/length_decision.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -202,6 +203,8 @@ private:
         }
         if (durations.size() < durationsNoted && duration > 0)
             durations.push_back(duration);
+        if (!inTail && time > -forEver)
+            noteHeadTime(time, duration);
         if (anchored && time > lastTime && spacings.size() < durationsNoted)
             spacings.push_back(time - lastTime);
         // A packet's duration may be spoiled alone, or with those of all others.
@@ -219,6 +222,28 @@ private:
         std::vector<int>& sizes = inTail ? tailSizes : headSizes;
         if (sizes.size() < sizesNoted)
             sizes.push_back(packet.size);
+    }
+
+    // The first packet's time may be damaged alone, as its stream's start with it. Where the two
+    // after it follow each other, far from it, the stream starts where they do, less a packet's
+    // duration; from there on its packets are taken as they come.
+    void noteHeadTime(double time, double duration)
+    {
+        ++headTimes;
+        if (headTimes == 1)
+            firstTime = time;
+        if (headTimes == 2)
+            secondTime = time;
+        const auto farFrom = [](double one, double other) {
+            return std::abs(one - other) > longestGap;
+        };
+        if (headTimes != 3 || !farFrom(secondTime, firstTime) || !farFrom(time, firstTime) ||
+            farFrom(time, secondTime))
+            return;
+        found.span.start = std::min(secondTime, time) - duration;
+        found.span.end = std::max(secondTime, time);
+        lastTime = secondTime;
+        spacings.clear();
     }
 
     void noteDecodingTime(double time)
@@ -269,6 +294,9 @@ private:
     double lastTime = 0;
     std::vector<double> durations;
     std::vector<double> spacings;
+    int headTimes = 0;
+    double firstTime = 0;
+    double secondTime = 0;
     int decodingTimes = 0;
     double lastDecodingTime = 0;
     std::vector<double> decodingSteps;
@@ -404,11 +432,16 @@ std::optional<Tail> lookAtFlvTail(const Container& container, const Watcher& vid
     tail.soundEnd = endOfTimes(found->sound);
     if ((video.stream() && !tail.videoEnd) || (sound.stream() && !tail.soundEnd))
         return std::nullopt;
-    // FFmpeg's times are the tags' own, in milliseconds.
+    // FFmpeg's times are the tags' own, in milliseconds, but that it carries them on past the wrap
+    // of their 32 bits, counted from the stream's first.
+    constexpr double wrap = 4'294'967.296;
     for (const auto& [watcher, end] :
          {std::pair{&video, &tail.videoEnd}, {&sound, &tail.soundEnd}}) {
-        if (watcher->stream() && av_cmp_q(watcher->stream()->time_base, AVRational{1, 1000}) != 0)
+        if (!watcher->stream())
+            continue;
+        if (av_cmp_q(watcher->stream()->time_base, AVRational{1, 1000}) != 0)
             return std::nullopt;
+        **end += wrap * std::round((watcher->start() - **end) / wrap);
     }
     return tail;
 }

@@ -458,8 +458,7 @@ TEST(ImportLengthTable, OtherContainers)
              constexpr std::uint32_t tenHours = 36'000'000;
              putBigEndian(bytes, tag + 4, tenHours & 0xFF'FFFF, 3);
              bytes.at(tag + 7) = tenHours >> 24;
-         },
-         false, false},
+         }},
         {"film.ts", ts},
         {"cut.ts", ts, cutAt70, true},
         {"held-last.gif", "-f lavfi -i testsrc2=s=64x48:r=10 -t 1",
