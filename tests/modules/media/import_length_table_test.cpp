@@ -135,6 +135,79 @@ std::vector<std::pair<std::size_t, int>> clusterTimecodes(const Bytes& bytes)
     return found;
 }
 
+// A Matroska element's size, or an ID whose marker it keeps, and how many bytes it takes.
+std::pair<std::uint64_t, int> matroskaNumber(const Bytes& bytes, std::size_t at, bool keepsMarker)
+{
+    const int length = numberLength(bytes.at(at));
+    const std::uint64_t value = bigEndian(bytes, at, length);
+    return {keepsMarker ? value : value & ((std::uint64_t{1} << (7 * length)) - 1), length};
+}
+
+// The element at `at` again, with every CueClusterPosition in it moved by `shift` and written in
+// eight bytes, and the sizes of the elements around them in eight bytes as well.
+Bytes withCuesMoved(const Bytes& bytes, std::size_t at, std::uint64_t shift)
+{
+    constexpr std::uint64_t cues = 0x1C53BB6B, cuePoint = 0xBB, trackPositions = 0xB7,
+                            clusterPosition = 0xF1;
+    const auto [id, idLength] = matroskaNumber(bytes, at, true);
+    const auto [size, sizeLength] = matroskaNumber(bytes, at + idLength, false);
+    const std::size_t data = at + idLength + sizeLength;
+    Bytes body;
+    if (id == cues || id == cuePoint || id == trackPositions) {
+        for (std::size_t child = data; child < data + size;) {
+            const Bytes rebuilt = withCuesMoved(bytes, child, shift);
+            body.insert(body.end(), rebuilt.begin(), rebuilt.end());
+            const int childIdLength = matroskaNumber(bytes, child, true).second;
+            const auto [childSize, childSizeLength] =
+                matroskaNumber(bytes, child + childIdLength, false);
+            child += childIdLength + childSizeLength + childSize;
+        }
+    } else if (id == clusterPosition) {
+        body.resize(8);
+        putBigEndian(body, 0, bigEndian(bytes, data, static_cast<int>(size)) + shift, 8);
+    } else {
+        return Bytes(bytes.begin() + at, bytes.begin() + data + size);
+    }
+    Bytes element(bytes.begin() + at, bytes.begin() + at + idLength);
+    element.push_back(0x01);
+    element.resize(element.size() + 7);
+    putBigEndian(element, idLength + 1, body.size(), 7);
+    element.insert(element.end(), body.begin(), body.end());
+    return element;
+}
+
+// The end of the Matroska element at `at`.
+std::size_t elementEnd(const Bytes& bytes, std::size_t at)
+{
+    const int idLength = matroskaNumber(bytes, at, true).second;
+    const auto [size, sizeLength] = matroskaNumber(bytes, at + idLength, false);
+    return at + idLength + sizeLength + size;
+}
+
+// Rebuilds the Cues that ffmpeg wrote in the space it kept for them before the clusters, in that
+// space, with each cluster's position moved by twice the file's size. What is left of the space
+// stays a Void element.
+void moveCuesBeyondEnd(Bytes& bytes)
+{
+    constexpr std::uint64_t cues = 0x1C53BB6B, voidElement = 0xEC;
+    const std::size_t segment = firstOf(bytes, "\x18\x53\x80\x67");
+    std::size_t at = segment + 4 + numberLength(bytes.at(segment + 4));
+    while (matroskaNumber(bytes, at, true).first != cues)
+        at = elementEnd(bytes, at);
+    const std::size_t space = elementEnd(bytes, at);
+    if (matroskaNumber(bytes, space, true).first != voidElement)
+        throw std::runtime_error("no space kept for the Cues");
+    const std::size_t spaceEnd = elementEnd(bytes, space);
+    Bytes rebuilt = withCuesMoved(bytes, at, 2 * bytes.size());
+    constexpr std::size_t voidHead = 9;
+    if (at + rebuilt.size() + voidHead > spaceEnd)
+        throw std::runtime_error("too little space kept for the Cues");
+    rebuilt.insert(rebuilt.end(), {0xEC, 0x01, 0, 0, 0, 0, 0, 0, 0});
+    putBigEndian(rebuilt, rebuilt.size() - 7, spaceEnd - at - rebuilt.size(), 7);
+    rebuilt.resize(spaceEnd - at);
+    std::copy(rebuilt.begin(), rebuilt.end(), bytes.begin() + at);
+}
+
 // A Cluster of unknown size, with that Timecode and one SimpleBlock of track 1.
 Bytes falseCluster(std::uint32_t timecode)
 {
@@ -410,6 +483,7 @@ TEST(ImportLengthTable, Matroska)
              std::memcpy(&changed, &value, 8);
              putBigEndian(bytes, at, changed, 8);
          }},
+        {"cues-beyond-end.mkv", mkv + " -reserve_index_space 1024", moveCuesBeyondEnd},
         {"film.webm", webm},
         {"cut.webm", webm, cutAt70, true},
         {"piped-false-cluster.mkv",
