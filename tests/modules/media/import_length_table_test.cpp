@@ -184,16 +184,23 @@ std::size_t elementEnd(const Bytes& bytes, std::size_t at)
     return at + idLength + sizeLength + size;
 }
 
+// Where the Segment's first child with that ID begins.
+std::size_t segmentChild(const Bytes& bytes, std::uint64_t id)
+{
+    const std::size_t segment = firstOf(bytes, "\x18\x53\x80\x67");
+    std::size_t at = segment + 4 + numberLength(bytes.at(segment + 4));
+    while (matroskaNumber(bytes, at, true).first != id)
+        at = elementEnd(bytes, at);
+    return at;
+}
+
 // Rebuilds the Cues that ffmpeg wrote in the space it kept for them before the clusters, in that
 // space, with each cluster's position moved by twice the file's size. What is left of the space
 // stays a Void element.
 void moveCuesBeyondEnd(Bytes& bytes)
 {
     constexpr std::uint64_t cues = 0x1C53BB6B, voidElement = 0xEC;
-    const std::size_t segment = firstOf(bytes, "\x18\x53\x80\x67");
-    std::size_t at = segment + 4 + numberLength(bytes.at(segment + 4));
-    while (matroskaNumber(bytes, at, true).first != cues)
-        at = elementEnd(bytes, at);
+    const std::size_t at = segmentChild(bytes, cues);
     const std::size_t space = elementEnd(bytes, at);
     if (matroskaNumber(bytes, space, true).first != voidElement)
         throw std::runtime_error("no space kept for the Cues");
@@ -484,6 +491,14 @@ TEST(ImportLengthTable, Matroska)
              putBigEndian(bytes, at, changed, 8);
          }},
         {"cues-beyond-end.mkv", mkv + " -reserve_index_space 1024", moveCuesBeyondEnd},
+        {"info-size.mka",
+         "-f lavfi -i sine=r=44100 -t 1 -c:a pcm_s16le laced.wav && mkvmerge -q laced.wav -o",
+         [](Bytes& bytes) {
+             // The Info element's size, in as many bytes as it had.
+             const std::size_t size = segmentChild(bytes, 0x1549A966) + 4;
+             const int length = numberLength(bytes.at(size));
+             putBigEndian(bytes, size, std::uint64_t{1} << (7 * length), length);
+         }},
         {"film.webm", webm},
         {"cut.webm", webm, cutAt70, true},
         {"piped-false-cluster.mkv",
