@@ -246,9 +246,24 @@ void scaleBoxField(Bytes& bytes, std::string_view box, int offset, double factor
     }
 }
 
+// Makes an MP4 file's movie, its tracks and the first edit of each declare that many seconds;
+// version 0 boxes only.
+void declareMp4Length(Bytes& bytes, double seconds)
+{
+    const std::size_t movie = firstOf(bytes, "mvhd");
+    const std::uint64_t ticks = std::llround(seconds * bigEndian(bytes, movie + 16, 4));
+    putBigEndian(bytes, movie + 20, ticks, 4);
+    for (const std::size_t track : allOf(bytes, "tkhd"))
+        putBigEndian(bytes, track + 24, ticks, 4);
+    for (const std::size_t edits : allOf(bytes, "elst"))
+        putBigEndian(bytes, edits + 12, ticks, 4);
+}
+
 struct Lengths {
     double video = -1;
     double sound = -1;
+    // From the first frame of either to the end of the last.
+    double both = -1;
 };
 
 // From the first frame to the end of the last, as ffmpeg decodes them, for each kind of stream.
@@ -287,14 +302,15 @@ Lengths decodedLengths(const std::string& file)
     const auto lengthOf = [](const Span& span) {
         return span.first == INFINITY ? -1 : span.end - span.first;
     };
-    return {lengthOf(video), lengthOf(sound)};
+    const double both = std::max(video.end, sound.end) - std::min(video.first, sound.first);
+    return {lengthOf(video), lengthOf(sound), std::isfinite(both) ? both : -1};
 }
 
 struct Kind {
     Kind(const char* file, std::string making, std::function<void(Bytes&)> change = {},
-         bool ownFrames = false, bool checked = true)
+         bool ownFrames = false, bool checked = true, bool soundGoesOn = false)
         : file(file), making(std::move(making)), change(std::move(change)), ownFrames(ownFrames),
-          checked(checked)
+          checked(checked), soundGoesOn(soundGoesOn)
     {
     }
 
@@ -308,6 +324,9 @@ struct Kind {
     bool ownFrames = false;
     // False for a kind whose length is still wrong, whose row is shown but not checked.
     bool checked = true;
+    // The sound goes on well after the pictures, and the clip with it: the right length is that
+    // of both. Otherwise it is the pictures', where there are any.
+    bool soundGoesOn = false;
 };
 
 const std::string tone10 = "-f lavfi -i sine=f=440:r=44100 -t 10 ";
@@ -346,7 +365,9 @@ void runTable(const std::vector<Kind>& kinds)
             kind.change(bytes);
         writeTestFile(kind.file, bytes);
         const Lengths decoded = decodedLengths(kind.ownFrames ? kind.file : intact);
-        const double right = decoded.video >= 0 ? decoded.video : decoded.sound;
+        const double right = kind.soundGoesOn     ? decoded.both
+                             : decoded.video >= 0 ? decoded.video
+                                                  : decoded.sound;
         ASSERT_GT(right, 0);
 
         const std::uintmax_t before = bytesRead();
@@ -420,6 +441,10 @@ TEST(ImportLengthTable, Sound)
         {"mvhd.m4a", tone10 + "-c:a aac",
          [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.01); }},
         {"late.m4a", "-itsoffset 0.256 -f lavfi -i sine=r=44100 -t 3 -c:a aac"},
+        {"late-copied.m4a", "-f lavfi -i sine=r=44100 -t 3 -c:a aac source.m4a && ffmpeg -nostdin "
+                            "-y -v error -itsoffset 0.256 -i source.m4a -c copy"},
+        {"cut-copied.m4a", "-f lavfi -i sine=r=44100 -t 3 -c:a aac source.m4a && ffmpeg -nostdin "
+                           "-y -v error -ss 0.256 -i source.m4a -c copy"},
     });
 }
 
@@ -428,6 +453,11 @@ TEST(ImportLengthTable, Films)
     const std::string mp4 = film10 + "-c:v libx264 -g 25 -c:a aac";
     const std::string shortFirst = "-f lavfi -i sine=r=44100:samples_per_frame=1024 -f lavfi -i "
                                    "testsrc2=s=64x48:r=25 -af atrim=start_sample=700 -t 4 ";
+    const std::string film2 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 2 ";
+    const std::string longerSound =
+        "-f lavfi -i testsrc2=s=160x120:r=25:d=2 -f lavfi -i sine=r=44100:d=2.258 ";
+    const std::string mp4Of3 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 3 "
+                               "-c:v libx264 -c:a aac ";
     runTable({
         {"film.mp4", mp4},
         {"cut.mp4", mp4 + " -movflags faststart", cutAt70, true},
@@ -443,6 +473,20 @@ TEST(ImportLengthTable, Films)
         {"late-sound.mp4",
          "-f lavfi -i testsrc2=s=160x120:r=25 -itsoffset 0.5 -f lavfi -i sine=r=44100 -t 4 "
          "-c:v libx264 -c:a aac"},
+        // The edit lists, the tracks and the movie say 2.772 s, the packets less.
+        {"elst-long.mp4", film2 + "-c:v libx264 -c:a aac",
+         [](Bytes& bytes) { declareMp4Length(bytes, 2.772); }},
+        {"elst-long-sound.mp4", longerSound + "-c:v libx264 -c:a aac",
+         [](Bytes& bytes) { declareMp4Length(bytes, 2.772); }, false, true, true},
+        {"elst-long-sound.mov", longerSound + "-c:v libx264 -c:a pcm_s16le",
+         [](Bytes& bytes) { declareMp4Length(bytes, 2.772); }, false, true, true},
+        {"late-sound-copied.mp4",
+         mp4Of3 + "source.mp4 && ffmpeg -nostdin -y -v error -i source.mp4 -itsoffset 0.256 -i "
+                  "source.mp4 -map 0:v -map 1:a -c copy",
+         {},
+         false,
+         true,
+         true},
         // Sound whose first block is shorter than the others.
         {"short-first.mov", shortFirst + "-c:a pcm_s16le -c:v mpeg4"},
         {"short-first.mp4", shortFirst + "-c:a aac -c:v libx264"},
