@@ -108,3 +108,96 @@ void judgeOutliers(std::span<StreamLength> streams)
             streams[index].end = judged[index];
     }
 }
+
+namespace {
+
+// No stream pauses this long between two packets: a packet further beyond those before it, or
+// further from the two after it at the start, has a damaged time.
+constexpr double longestPause = 10;
+// Reordered pictures come back by a few packets' durations, and never by more than these.
+constexpr double packetsBack = 20;
+constexpr double leastStepBack = 1;
+// A packet that lasts this many times as long as the usual one has a damaged duration; but for one
+// under that many seconds, which a codec's padding or a still picture may well last.
+constexpr double damagedDurationFactor = 10;
+constexpr double paddingSeconds = 1;
+// Enough to tell the usual duration and spacing; more would tell no more.
+constexpr size_t usualOfFirst = 64;
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + (values.size() - 1) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+} // namespace
+
+void PacketCount::resume()
+{
+    anchored = false;
+    resumed = true;
+}
+
+void PacketCount::restart()
+{
+    anchored = false;
+    resumed = false;
+    lastTime = 0;
+    durations.clear();
+    spacings.clear();
+    last = first;
+}
+
+bool PacketCount::note(std::optional<double> packetTime, double duration)
+{
+    if (resumed && !anchored && !packetTime)
+        return false;
+    if (heldFrames) {
+        anchored = true;
+        last = std::max(last, packetTime.value_or(last) + duration);
+        return true;
+    }
+    double time = packetTime.value_or(last);
+    if (durations.size() < usualOfFirst && duration > 0)
+        durations.push_back(duration);
+    if (packetTime && !resumed)
+        noteHeadTime(time, duration);
+    if (anchored && time > lastTime && spacings.size() < usualOfFirst)
+        spacings.push_back(time - lastTime);
+    // A packet's duration may be spoiled alone, or with those of all others.
+    for (const double usual : {medianOf(durations), medianOf(spacings)}) {
+        if (usual > 0 && duration > damagedDurationFactor * usual && duration > paddingSeconds)
+            duration = usual;
+    }
+    const double stepBack = std::max(leastStepBack, packetsBack * medianOf(durations));
+    if (anchored && (time > last + longestPause || time < lastTime - stepBack))
+        time = last;
+    anchored = true;
+    lastTime = time;
+    last = std::max(last, time + duration);
+    return true;
+}
+
+// The first packet's time may be damaged alone, and the stream's start with it. Where the two after
+// it follow each other, far from it, the stream starts where they do, less a packet's duration.
+void PacketCount::noteHeadTime(double time, double duration)
+{
+    ++headTimes;
+    if (headTimes == 1)
+        firstTime = time;
+    if (headTimes == 2)
+        secondTime = time;
+    const auto farFrom = [](double one, double other) {
+        return std::abs(one - other) > longestPause;
+    };
+    if (headTimes != 3 || !farFrom(secondTime, firstTime) || !farFrom(time, firstTime) ||
+        farFrom(time, secondTime))
+        return;
+    first = std::min(secondTime, time) - duration;
+    last = std::max(secondTime, time);
+    lastTime = secondTime;
+    spacings.clear();
+}

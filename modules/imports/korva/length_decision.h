@@ -50,3 +50,42 @@ void decideLengths(std::span<StreamLength> streams);
 // is judged by them: it takes the longest of theirs. Of two such, the longer one is judged, as a
 // damaged clock or time spreads packets far more often than it gathers them.
 void judgeOutliers(std::span<StreamLength> streams);
+
+// The packet rule: how far a stream goes by its packets, counted one by one from where a reading
+// begins. One damaged field spoils one packet's time or duration, or those of all; a stream does
+// not pause for long, nor go back by more than its reordered pictures do. So a packet that departs
+// from those before it so far goes on from them instead.
+class PacketCount {
+public:
+    // `heldFrames` for an animation, whose frames may each be held for as long as it likes.
+    PacketCount(double start, bool heldFrames) : first(start), last(start), heldFrames(heldFrames)
+    {
+    }
+
+    // The next packet with a time is taken as it comes, as after a seek.
+    void resume();
+    // From the stream's start again; where it starts stays as the packets showed it.
+    void restart();
+    // A packet's time on the file's clock, or none where it tells none and follows the one before;
+    // and how long it lasts by its own account. False for one without a time after a resume, which
+    // follows nothing that is known: it is passed over.
+    bool note(std::optional<double> time, double duration);
+
+    double start() const { return first; }
+    double end() const { return last; }
+
+private:
+    void noteHeadTime(double time, double duration);
+
+    double first;
+    double last;
+    bool heldFrames;
+    bool anchored = false;
+    bool resumed = false;
+    double lastTime = 0;
+    std::vector<double> durations;
+    std::vector<double> spacings;
+    int headTimes = 0;
+    double firstTime = 0;
+    double secondTime = 0;
+};

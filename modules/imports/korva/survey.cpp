@@ -17,13 +17,9 @@ constexpr double tailSeconds = 2;
 constexpr int mostTailPackets = 4000;
 // By as much the length that a header gives may differ from that of the packets: a codec's padding.
 constexpr double headerSlack = 1;
-// A packet whose time lies this far beyond those before it, or this far back, has a damaged time:
-// it goes on from the packets before it. So does one that lasts many times as long as they do.
+// A cluster that begins this much after the one before it has a damaged time.
 constexpr double longestGap = 10;
-constexpr double longestStepBack = 1;
-constexpr double stepsBackAllowed = 20;
-constexpr double longestDurationFactor = 10;
-constexpr size_t durationsNoted = 64;
+constexpr size_t stepsNoted = 64;
 constexpr size_t sizesNoted = 4000;
 
 double durationOf(const AVPacket& packet, const AVStream& stream)
@@ -40,21 +36,21 @@ double durationOf(const AVPacket& packet, const AVStream& stream)
 class Watcher {
 public:
     Watcher(const Container& container, const AVStream* stream, size_t framesWanted)
-        : container(container), framesWanted(framesWanted)
+        : container(container), framesWanted(framesWanted),
+          count(stream && stream->start_time != AV_NOPTS_VALUE
+                    ? secondsOf(stream->start_time, *stream)
+                    : 0,
+                container.isFormat("gif") || container.isFormat("apng"))
     {
         found.stream = stream;
         if (stream && framesWanted > 0)
             decoder = std::make_unique<Decoder>(*stream, Decoder::Effort::glimpse);
-        if (stream && stream->start_time != AV_NOPTS_VALUE)
-            found.span.start = secondsOf(stream->start_time, *stream);
         if (stream && container.listsPacketsBeyondEnd(*stream))
             tornEnd = container.size();
-        heldFrames = container.isFormat("gif") || container.isFormat("apng");
-        found.span.end = found.span.start;
     }
 
     const AVStream* stream() const { return found.stream; }
-    double start() const { return found.span.start; }
+    double start() const { return count.start(); }
     // Of the first packet, in bytes; -1 where not known.
     int64_t firstPosition() const { return firstPlace; }
     bool wantsFrames() const { return decoder != nullptr; }
@@ -65,7 +61,7 @@ public:
     void startTail()
     {
         inTail = true;
-        anchored = false;
+        count.resume();
         tailPackets = 0;
         tailSizes.clear();
     }
@@ -91,7 +87,7 @@ public:
         decoder.reset();
     }
 
-    double end() const { return found.span.end; }
+    double end() const { return count.end(); }
     // True when the packets at the head and those at the tail, but for the last, are all of one
     // size, give or take a byte of padding: then the bit rate is the same throughout.
     bool steadySize() const
@@ -158,19 +154,15 @@ public:
     void restart()
     {
         inTail = false;
-        anchored = false;
         tailPackets = 0;
-        lastTime = 0;
-        durations.clear();
-        spacings.clear();
-        found.span.end = found.span.start;
+        count.restart();
     }
 
     std::optional<StreamSurvey> result(double end)
     {
         if (!found.stream || (framesWanted > 0 && found.frames.empty()))
             return std::nullopt;
-        found.span.end = end;
+        found.span = {count.start(), end};
         return std::move(found);
     }
 
@@ -180,76 +172,27 @@ private:
         const AVStream& stream = *found.stream;
         const bool hasPts = packet.pts != AV_NOPTS_VALUE;
         const bool hasDts = packet.dts != AV_NOPTS_VALUE;
-        if (inTail && !anchored && !hasPts && !hasDts)
-            return;
-        tailPackets += inTail;
         if (packetCount == 1 && hasPts && hasDts)
             showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
         if (!inTail && hasDts)
             noteDecodingTime(secondsOf(packet.dts, stream));
-        double time = hasPts || hasDts ? -forEver : found.span.end;
+        std::optional<double> time;
         if (hasPts)
             time = secondsOf(packet.pts, stream);
         if (hasDts)
-            time = std::max(time, secondsOf(packet.dts, stream) + showingDelay);
-
-        double duration = durationOf(packet, stream);
-        // An animation's times are the sums of the delays of its frames, each of which may hold a
-        // picture for as long as it likes.
-        if (heldFrames) {
-            anchored = true;
-            found.span.end = std::max(found.span.end, time + duration);
+            time = std::max(time.value_or(-forEver), secondsOf(packet.dts, stream) + showingDelay);
+        if (!count.note(time, durationOf(packet, stream)))
             return;
-        }
-        if (durations.size() < durationsNoted && duration > 0)
-            durations.push_back(duration);
-        if (!inTail && time > -forEver)
-            noteHeadTime(time, duration);
-        if (anchored && time > lastTime && spacings.size() < durationsNoted)
-            spacings.push_back(time - lastTime);
-        // A packet's duration may be spoiled alone, or with those of all others.
-        for (const double usual : {medianOf(durations), medianOf(spacings)}) {
-            if (usual > 0 && duration > longestDurationFactor * usual && duration > headerSlack)
-                duration = usual;
-        }
-        const double usual = medianOf(durations);
-        const double stepBack = std::max(longestStepBack, stepsBackAllowed * usual);
-        if (anchored && (time > found.span.end + longestGap || time < lastTime - stepBack))
-            time = found.span.end;
-        anchored = true;
-        lastTime = time;
-        found.span.end = std::max(found.span.end, time + duration);
+        tailPackets += inTail;
         std::vector<int>& sizes = inTail ? tailSizes : headSizes;
         if (sizes.size() < sizesNoted)
             sizes.push_back(packet.size);
     }
 
-    // The first packet's time may be damaged alone, as its stream's start with it. Where the two
-    // after it follow each other, far from it, the stream starts where they do, less a packet's
-    // duration; from there on its packets are taken as they come.
-    void noteHeadTime(double time, double duration)
-    {
-        ++headTimes;
-        if (headTimes == 1)
-            firstTime = time;
-        if (headTimes == 2)
-            secondTime = time;
-        const auto farFrom = [](double one, double other) {
-            return std::abs(one - other) > longestGap;
-        };
-        if (headTimes != 3 || !farFrom(secondTime, firstTime) || !farFrom(time, firstTime) ||
-            farFrom(time, secondTime))
-            return;
-        found.span.start = std::min(secondTime, time) - duration;
-        found.span.end = std::max(secondTime, time);
-        lastTime = secondTime;
-        spacings.clear();
-    }
-
     void noteDecodingTime(double time)
     {
         // The first step often differs: a lead-in, or the delay of a reordering codec.
-        if (decodingTimes++ > 1 && time > lastDecodingTime && decodingSteps.size() < durationsNoted)
+        if (decodingTimes++ > 1 && time > lastDecodingTime && decodingSteps.size() < stepsNoted)
             decodingSteps.push_back(time - lastDecodingTime);
         lastDecodingTime = time;
         const double step = medianOf(decodingSteps);
@@ -287,16 +230,9 @@ private:
     // The end of a file cut short, whose index tells that a packet there goes on beyond it.
     int64_t tornEnd = -1;
     bool inTail = false;
-    bool anchored = false;
-    bool heldFrames = false;
+    PacketCount count;
     std::vector<int> headSizes;
     std::vector<int> tailSizes;
-    double lastTime = 0;
-    std::vector<double> durations;
-    std::vector<double> spacings;
-    int headTimes = 0;
-    double firstTime = 0;
-    double secondTime = 0;
     int decodingTimes = 0;
     double lastDecodingTime = 0;
     std::vector<double> decodingSteps;

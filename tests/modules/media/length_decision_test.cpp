@@ -90,3 +90,67 @@ TEST(LengthDecision, AStreamFarOffTheOthersIsJudgedByThem)
     // One picture tells nothing of the sound's length, and takes it.
     EXPECT_EQ(judged(0.04, 60, false), std::pair(60.0, 60.0));
 }
+
+TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
+{
+    struct Packet {
+        std::optional<double> time;
+        double duration;
+    };
+    const auto steady = [](double from, int count, double step) {
+        std::vector<Packet> packets;
+        for (int packet = 0; packet < count; ++packet)
+            packets.push_back({from + packet * step, step});
+        return packets;
+    };
+    const auto with = [](std::vector<Packet> packets, size_t at, Packet changed) {
+        packets.at(at) = changed;
+        return packets;
+    };
+    const std::vector<Packet> second = steady(0, 10, 1);
+    const struct {
+        const char* what;
+        std::vector<Packet> packets;
+        double start;
+        double end;
+        bool held = false;
+    } cases[] = {
+        {"steady", second, 0, 10},
+        {"a time ten hours on", with(second, 5, {36000, 1}), 0, 10},
+        {"a time far back", with(second, 8, {-500, 1}), 0, 10},
+        {"reordered a little", with(second, 8, {6, 1}), 0, 10},
+        {"a duration of an hour", with(second, 5, {5, 3600}), 0, 10},
+        {"a last packet of padding", with(second, 9, {9, 1.5}), 0, 10.5},
+        {"without times", with(with(second, 4, {std::nullopt, 1}), 5, {std::nullopt, 1}), 0, 10},
+        {"a first time ten hours off", with(steady(100, 10, 1), 0, {36000, 1}), 100, 110},
+        {"a pause of over ten seconds", with(second, 9, {30, 1}), 0, 10},
+        {"a frame held for a minute", with(second, 9, {9, 60}), 0, 69, true},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        const double start = one.packets.front().time.value_or(0);
+        PacketCount count(start > 1000 ? 0 : start, one.held);
+        for (const Packet& packet : one.packets)
+            count.note(packet.time, packet.duration);
+        EXPECT_NEAR(count.start(), one.start, 1e-9);
+        EXPECT_NEAR(count.end(), one.end, 1e-9);
+    }
+}
+
+TEST(PacketCount, AfterASeekTakesTheFirstTimeAsItComes)
+{
+    PacketCount count(0, false);
+    for (int packet = 0; packet < 5; ++packet)
+        count.note(packet, 1);
+    count.resume();
+    EXPECT_FALSE(count.note(std::nullopt, 1));
+    EXPECT_EQ(count.end(), 5);
+    for (int packet = 100; packet < 110; ++packet)
+        count.note(packet, 1);
+    EXPECT_EQ(count.end(), 110);
+    count.restart();
+    EXPECT_EQ(count.end(), 0);
+    count.note(0, 1);
+    count.note(5000, 1);
+    EXPECT_EQ(count.end(), 2);
+}
