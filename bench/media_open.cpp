@@ -16,7 +16,7 @@ namespace {
 
 constexpr int opens = 5;
 constexpr std::uintmax_t smallestLimit = 4'000'000;
-// What a count of all packets may read beyond the file's bytes: the head, read again.
+// What an open that counts all packets may read besides them: the header, its chunks walked over.
 constexpr std::uintmax_t countSlack = 256 * 1024;
 
 const std::string tenMinutes = " -t 600 ";
