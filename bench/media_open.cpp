@@ -1,6 +1,8 @@
 // How much of a file ImpKorva.dll reads, and how long it takes, to open ten-minute files of the
 // usual kinds and a one-hour WAV: from the page cache and, with the file's pages dropped first,
-// from the disk.
+// from the disk. An open reads little of a file that is whole: at most a tenth, or 4 MB. One that
+// is damaged so that what tells its length does not agree may be read to its end, to count its
+// packets; then each byte is read at most once, plus 256 KB.
 
 #include "measure.h"
 #include "modules/media/clip.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int opens = 5;
 constexpr std::uintmax_t smallestLimit = 4'000'000;
+// What an open that counts all packets may read besides them: the header, its chunks walked over.
+constexpr std::uintmax_t countSlack = 256 * 1024;
 
 const std::string tenMinutes = " -t 600 ";
 const std::string tone = "-f lavfi -i sine=f=440:r=44100 -ac 2";
@@ -25,6 +29,9 @@ struct Kind {
     std::string arguments; // before the file's name
     // Made from the file before it, whose first part it holds.
     bool cut = false;
+    // Its packets are counted to the end: a cut AVI lost the index, and with it all that told
+    // where its streams end, but a share of its bytes.
+    bool counted = false;
 };
 
 const Kind kinds[] = {
@@ -38,7 +45,7 @@ const Kind kinds[] = {
     {"ten.mkv", film},
     {"cut.mkv", "", true},
     {"ten.avi", "-i ten.mkv -c:v copy -bsf:v h264_mp4toannexb -c:a libmp3lame"},
-    {"cut.avi", "", true},
+    {"cut.avi", "", true, true},
     {"minute.avi", "-f lavfi -i testsrc2=s=640x360:r=30 " + tone +
                        " -t 60 -c:v libx264 -preset ultrafast -b:v 4M -c:a libmp3lame"},
     {"ten.mp4", "-i ten.mkv -c copy"},
@@ -91,7 +98,8 @@ bool measure()
             dropCachedPages(kind.name);
             cold.push_back(secondsOf([&] { const Clip clip(kind.name); }));
         }
-        const std::uintmax_t limit = std::max(smallestLimit, size / 10);
+        const std::uintmax_t limit =
+            kind.counted ? size + countSlack : std::max(smallestLimit, size / 10);
         std::printf("%-18s %9.1f %10.2f %9.1f %9.1f %9u%s\n", kind.name, size / 1e6, read / 1e6,
                     median(warm) * 1000, median(cold) * 1000, lengthMs,
                     read <= limit ? "" : "  reads too much");

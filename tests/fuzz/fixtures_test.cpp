@@ -39,3 +39,8 @@ TEST(Fixtures, OfRiffLayoutsDoNoHarm)
 {
     runSamplesAndFixtures<RiffLayoutTarget>("rifflayout");
 }
+
+TEST(Fixtures, OfFlvTailsDoNoHarm)
+{
+    runSamplesAndFixtures<FlvTailTarget>("flvtail");
+}

@@ -313,6 +313,11 @@ int64_t Container::seekTicksOf(const AVStream& stream, double seconds) const
     return clock ? indexTicksOf(*clock, indexOf(stream), ticks) : ticks;
 }
 
+ReadAt Container::bytes() const
+{
+    return readingFrom(file.get());
+}
+
 Container::InputPtr Container::openInput(int bufferSize, void* source, ReadPart read, SeekPart seek)
 {
     auto* buffer = static_cast<uint8_t*>(allocated(av_malloc(bufferSize)));

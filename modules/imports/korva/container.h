@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/korva/matroska_layout.h"
 #include "imports/korva/mp4_clock.h"
 #include "media/ffmpeg.h"
 #include "media/file_handle.h"
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Stretches of a file, read one after the other as if they were one.
 struct FileSplice;
@@ -45,6 +47,8 @@ public:
     // its last `clusters` is opened on its own, with the same streams, and their packets tell
     // where the streams end. Null for other files, and where there are not as many to be found.
     std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
+    // Reads the file's own bytes, wherever FFmpeg is in it.
+    ReadAt bytes() const;
     // Whether FFmpeg's name of the format begins so.
     bool isFormat(std::string_view name) const;
     // True for a bare stream, whose times are counted from the lengths of its packets.

@@ -300,9 +300,9 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
     return layout;
 }
 
-std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
-                                         const MatroskaLayout& layout, size_t most,
-                                         int64_t farthest)
+std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t size,
+                                                 const MatroskaLayout& layout, size_t most,
+                                                 int64_t farthest, uint64_t longestStep)
 {
     const int64_t stop = std::max(layout.firstCluster, size - farthest);
     std::vector<uint8_t> window;
@@ -322,9 +322,13 @@ std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
                 clusterAt(std::span(window).subspan(offset), start + offset, layout);
             if (!cluster)
                 continue;
-            // A cluster whose time is behind that of the one before it is none, and so the one
-            // before the first that is asked for is looked for too.
-            while (!found.empty() && found.back().timecode < cluster->timecode)
+            // A cluster whose time is behind that of the one before it, or far after it, is none,
+            // and so the one before the first that is asked for is looked for too.
+            const auto follows = [&](const MatroskaCluster& later) {
+                return later.timecode >= cluster->timecode &&
+                       later.timecode - cluster->timecode <= longestStep;
+            };
+            while (!found.empty() && !follows(found.back()))
                 found.pop_back();
             found.push_back(*cluster);
             if (found.size() > most)
@@ -334,8 +338,6 @@ std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
             break;
         end = start;
     }
-    std::vector<int64_t> places;
-    for (const MatroskaCluster& cluster : found | std::views::take(most))
-        places.push_back(cluster.place);
-    return places;
+    found.resize(std::min(found.size(), most));
+    return found;
 }

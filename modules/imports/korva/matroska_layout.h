@@ -28,10 +28,10 @@ struct MatroskaCluster {
 // Nothing where the file does not begin as Matroska does.
 std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t size);
 
-// Where the last clusters of the file begin, up to `most` of them, the last first: as many as begin
+// The last clusters of the file, up to `most` of them, the last first: as many as begin
 // within `farthest` bytes of the end and after the header. A cluster counts where its head lies
-// whole in the file, its first block is of a track that the header lists, and its time is not
-// behind that of the cluster before it.
-std::vector<int64_t> findClustersFromEnd(const ReadAt& read, int64_t size,
-                                         const MatroskaLayout& layout, size_t most,
-                                         int64_t farthest);
+// whole in the file, its first block is of a track that the header lists, and its time is neither
+// behind that of the cluster before it nor more than `longestStep` ticks after it.
+std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t size,
+                                                 const MatroskaLayout& layout, size_t most,
+                                                 int64_t farthest, uint64_t longestStep);

@@ -15,6 +15,14 @@ namespace {
 // of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
 constexpr int64_t smallestClusterSearch = 16'000'000;
 constexpr int64_t clusterSearchShare = 10;
+// Clusters follow each other within seconds: one far after the one before has a damaged time.
+constexpr double longestClusterStep = 10;
+
+uint64_t ticksOfLongestStep(const AVStream& guide)
+{
+    const double tick = av_q2d(guide.time_base);
+    return tick > 0 ? static_cast<uint64_t>(longestClusterStep / tick) : UINT64_MAX;
+}
 // As much of what the search read as is kept for the reading of the last clusters.
 constexpr int64_t mostKept = 8'000'000;
 
@@ -122,9 +130,9 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
             searched.emplace_back(place, std::vector<uint8_t>(into.begin(), into.begin() + count));
         return count;
     };
-    const std::vector<int64_t> found =
-        findClustersFromEnd(keeping, fileSize, *layout, clusters,
-                            std::max(smallestClusterSearch, fileSize / clusterSearchShare));
+    const std::vector<MatroskaCluster> found = findClustersFromEnd(
+        keeping, fileSize, *layout, clusters,
+        std::max(smallestClusterSearch, fileSize / clusterSearchShare), ticksOfLongestStep(*guide));
     if (found.size() < clusters)
         return nullptr;
     // The header, but for its attachments, which may be large, and the last clusters.
@@ -138,8 +146,8 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
         header = end;
     }
     joined->stretches.push_back({header, layout->firstCluster - header});
-    joined->stretches.push_back({found.back(), fileSize - found.back()});
-    keepSearched(*joined, searched, found.back(), fileSize);
+    joined->stretches.push_back({found.back().place, fileSize - found.back().place});
+    keepSearched(*joined, searched, found.back().place, fileSize);
     try {
         return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
     } catch (const MediaError&) {

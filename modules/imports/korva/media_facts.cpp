@@ -20,6 +20,8 @@ constexpr double negligible = 1e-6;
 // Sound that starts or ends this little outside the pictures is a codec's padding.
 constexpr double soundLeadSeconds = 0.5;
 constexpr double soundTailSeconds = 0.1;
+// A time this far from those around it is damaged, as the survey of the packets takes it.
+constexpr double damagedTimeGap = 10;
 
 std::string capitals(std::string name)
 {
@@ -110,7 +112,10 @@ VideoFacts videoFacts(const StreamSurvey& found, bool still)
 {
     const AVStream& stream = *found.stream;
     const AVFrame* frame = found.frames.empty() ? nullptr : found.frames.front().frame.get();
-    const double start = frame ? found.frames.front().time : found.span.start;
+    // A first frame far from where the stream's packets start has a damaged time.
+    const bool frameStarts =
+        frame && std::abs(found.frames.front().time - found.span.start) <= damagedTimeGap;
+    const double start = frameStarts ? found.frames.front().time : found.span.start;
     const double frameRate = frameRateOf(stream);
     const double end = found.span.end + decoderLag(found);
 

@@ -15,6 +15,8 @@ constexpr int64_t unknownLength = UINT32_MAX;
 constexpr double longestLastPacket = 2;
 // By as much a track's packets may outlast the film before its clock is taken to be spoiled.
 constexpr double spoiledClockFactor = 100;
+// Within as much of the longer, two tracks cover the same time.
+constexpr double agreement = 0.1;
 
 double filmSeconds(const AVFormatContext& context)
 {
@@ -42,14 +44,49 @@ std::optional<double> spoiledTicks(const AVStream& stream, double film)
     return ticks;
 }
 
+// The seconds that the track's packets cover on its own clock.
+double trackSeconds(const AVStream& track)
+{
+    const int packets = avformat_index_get_entries_count(&track);
+    if (packets < 2)
+        return 0;
+    const int64_t first = entryOf(track, 0)->timestamp;
+    const int64_t last = entryOf(track, packets - 1)->timestamp;
+    return static_cast<double>(last - first) * av_q2d(track.time_base) * packets / (packets - 1);
+}
+
+// Where another track covers as long, or a track of sound counts its time in samples, it is the
+// film's own length that is damaged, not the track's clock.
+bool borneOutByOthers(const AVStream& stream, const AVFormatContext& context)
+{
+    const AVCodecParameters& coding = *stream.codecpar;
+    if (coding.codec_type == AVMEDIA_TYPE_AUDIO && coding.sample_rate > 1 &&
+        av_cmp_q(stream.time_base, AVRational{1, coding.sample_rate}) == 0)
+        return true;
+    const double mine = trackSeconds(stream);
+    return std::ranges::any_of(
+        std::span(context.streams, context.nb_streams), [&](const AVStream* other) {
+            const double theirs = trackSeconds(*other);
+            return other != &stream &&
+                   std::abs(mine - theirs) <= agreement * std::max(mine, theirs);
+        });
+}
+
+std::optional<double> spoiledTicksOf(const AVStream& stream, const AVFormatContext& context)
+{
+    const std::optional<double> ticks = spoiledTicks(stream, filmSeconds(context));
+    if (!ticks || borneOutByOthers(stream, context))
+        return std::nullopt;
+    return ticks;
+}
+
 } // namespace
 
 bool hasSpoiledClock(const AVFormatContext& context)
 {
-    return std::ranges::any_of(std::span(context.streams, context.nb_streams),
-                               [&](const AVStream* stream) {
-                                   return spoiledTicks(*stream, filmSeconds(context)).has_value();
-                               });
+    return std::ranges::any_of(
+        std::span(context.streams, context.nb_streams),
+        [&](const AVStream* stream) { return spoiledTicksOf(*stream, context).has_value(); });
 }
 
 std::vector<TrackClock> mendedClocks(const AVFormatContext& context)
@@ -57,7 +94,7 @@ std::vector<TrackClock> mendedClocks(const AVFormatContext& context)
     const double film = filmSeconds(context);
     std::vector<TrackClock> clocks;
     for (const AVStream* stream : std::span(context.streams, context.nb_streams)) {
-        const std::optional<double> ticks = spoiledTicks(*stream, film);
+        const std::optional<double> ticks = spoiledTicksOf(*stream, context);
         if (!ticks)
             continue;
         const int packets = avformat_index_get_entries_count(stream);

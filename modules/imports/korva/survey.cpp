@@ -1,7 +1,12 @@
 #include "imports/korva/survey.h"
 
+#include "imports/korva/flv_layout.h"
+#include "imports/korva/length_decision.h"
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -12,17 +17,8 @@ constexpr double tailSeconds = 2;
 constexpr int mostTailPackets = 4000;
 // By as much the length that a header gives may differ from that of the packets: a codec's padding.
 constexpr double headerSlack = 1;
-// A packet whose time lies this far beyond those before it, or this far back, has a damaged time:
-// it goes on from the packets before it. So does one that lasts many times as long as they do.
-constexpr double longestGap = 10;
-constexpr double longestStepBack = 1;
-constexpr double stepsBackAllowed = 20;
-constexpr double longestDurationFactor = 10;
-constexpr size_t durationsNoted = 64;
-// By as many packets a length that packets give may differ from the packets that were read:
-// padding.
-constexpr double lastPacketsSlack = 2;
-constexpr double oneTick = 0.001;
+constexpr size_t stepsNoted = 64;
+constexpr size_t sizesNoted = 4000;
 
 double durationOf(const AVPacket& packet, const AVStream& stream)
 {
@@ -38,20 +34,21 @@ double durationOf(const AVPacket& packet, const AVStream& stream)
 class Watcher {
 public:
     Watcher(const Container& container, const AVStream* stream, size_t framesWanted)
-        : container(container), framesWanted(framesWanted)
+        : container(container), framesWanted(framesWanted),
+          count(stream && stream->start_time != AV_NOPTS_VALUE
+                    ? secondsOf(stream->start_time, *stream)
+                    : 0,
+                container.isFormat("gif") || container.isFormat("apng"))
     {
         found.stream = stream;
         if (stream && framesWanted > 0)
             decoder = std::make_unique<Decoder>(*stream, Decoder::Effort::glimpse);
-        if (stream && stream->start_time != AV_NOPTS_VALUE)
-            found.span.start = secondsOf(stream->start_time, *stream);
         if (stream && container.listsPacketsBeyondEnd(*stream))
             tornEnd = container.size();
-        found.span.end = found.span.start;
     }
 
     const AVStream* stream() const { return found.stream; }
-    double start() const { return found.span.start; }
+    double start() const { return count.start(); }
     // Of the first packet, in bytes; -1 where not known.
     int64_t firstPosition() const { return firstPlace; }
     bool wantsFrames() const { return decoder != nullptr; }
@@ -62,8 +59,9 @@ public:
     void startTail()
     {
         inTail = true;
-        anchored = false;
+        count.resume();
         tailPackets = 0;
+        tailSizes.clear();
     }
     bool declaresLength() const { return !found.stream || container.declaresLength(*found.stream); }
 
@@ -72,7 +70,7 @@ public:
         if (!found.stream || packet.stream_index != found.stream->index)
             return;
         // Of a packet that the end of a file cut short tore off, there is nothing to show.
-        if (tornEnd >= 0 && packet.pos >= 0 && packet.pos + packet.size >= tornEnd)
+        if (tornEnd >= 0 && packet.pos >= 0 && packet.pos + packet.size > tornEnd)
             return;
         ++packetCount;
         if (firstPlace < 0 && !inTail)
@@ -87,26 +85,82 @@ public:
         decoder.reset();
     }
 
-    // Once the packets have been read to the end, they overrule a header that is far off: that of
-    // a file cut short, or one that guessed. Where they could not be, the header's length of a file
-    // cut short counts by the share of the packets it lists that the file holds, `heldShare`.
-    std::optional<StreamSurvey> result(bool useDeclaredLength, bool readToTheEnd, double heldShare)
+    double end() const { return count.end(); }
+    // True when the packets at the head and those at the tail, but for the last, are all of one
+    // size, give or take a byte of padding: then the bit rate is the same throughout.
+    bool steadySize() const
+    {
+        constexpr int fewest = 8;
+        if (headSizes.size() < 2 || tailSizes.size() < fewest)
+            return false;
+        const auto [least, most] = std::ranges::minmax(
+            std::span(tailSizes).first(tailSizes.size() - 1), {}, [](int size) { return size; });
+        const auto within = [&](int size) { return size >= most - 1 && size <= least + 1; };
+        return std::ranges::all_of(std::span(headSizes).subspan(1), within);
+    }
+
+    // What the header declares the stream's length to be, where it declares one for what the file
+    // holds. A cut AVI file's header counts the packets of the whole: what it holds is the share
+    // `heldShare` of them, a share of the file's bytes, which tells no more than they do.
+    std::optional<Witness> declared(double heldShare) const
+    {
+        const AVStream& stream = *found.stream;
+        if (heldShare < 1 && stream.nb_frames > 0)
+            return Witness{Witness::Kind::bytes,
+                           start() + secondsOf(stream.nb_frames, stream) * heldShare};
+        if (stream.duration <= 0 || container.listsPacketsBeyondEnd(stream))
+            return std::nullopt;
+        return Witness{Witness::Kind::header, start() + secondsOf(stream.duration, stream)};
+    }
+
+    // The tables of an MP4 file list each packet with its time and place: the last that the file
+    // holds ends where the stream does, as one packet lasts after the one before it.
+    std::optional<Witness> listed() const
+    {
+        auto& stream = const_cast<AVStream&>(*found.stream);
+        const int packets = avformat_index_get_entries_count(&stream);
+        if (!container.isFormat("mov") || packets < 2)
+            return std::nullopt;
+        const int64_t size = container.size();
+        for (int packet = packets - 1; packet >= 1; --packet) {
+            const AVIndexEntry* entry = avformat_index_get_entry(&stream, packet);
+            if (entry->pos + entry->size > size)
+                continue;
+            const int64_t before = avformat_index_get_entry(&stream, packet - 1)->timestamp;
+            const int64_t first = avformat_index_get_entry(&stream, 0)->timestamp;
+            const double step = secondsOf(entry->timestamp - first, stream) / packet;
+            return Witness{Witness::Kind::tables,
+                           secondsOf(std::max(entry->timestamp, before), stream) + step};
+        }
+        return std::nullopt;
+    }
+
+    // Samples of a fixed size, alone in the file from the first packet on, last as long as their
+    // bytes at their rate do.
+    std::optional<double> pcmBytesEnd() const
+    {
+        const AVCodecParameters& coding = *found.stream->codecpar;
+        const int64_t bytes = container.size() - firstPlace;
+        if (coding.codec_type != AVMEDIA_TYPE_AUDIO ||
+            av_get_bits_per_sample(coding.codec_id) == 0 || coding.bit_rate <= 0 ||
+            firstPlace < 0 || bytes <= 0)
+            return std::nullopt;
+        return start() + static_cast<double>(bytes) * 8 / static_cast<double>(coding.bit_rate);
+    }
+
+    // From now on the packets are counted again, from the first on.
+    void restart()
+    {
+        inTail = false;
+        tailPackets = 0;
+        count.restart();
+    }
+
+    std::optional<StreamSurvey> result(double end)
     {
         if (!found.stream || (framesWanted > 0 && found.frames.empty()))
             return std::nullopt;
-        double declaredEnd = found.span.start + secondsOf(found.stream->duration, *found.stream);
-        // An AVI header counts a stream's length in ticks of its clock, as its number of frames.
-        if (heldShare < 1 && found.stream->nb_frames > 0)
-            declaredEnd =
-                found.span.start + secondsOf(found.stream->nb_frames, *found.stream) * heldShare;
-        // In Ogg that length is the time of the last page, which is a packet's time like others.
-        const double slack = container.isFormat("ogg")
-                                 ? std::max(lastPacketsSlack * medianOf(durations), oneTick)
-                                 : headerSlack;
-        const bool borneOut = !readToTheEnd || (std::abs(found.span.end - declaredEnd) <= slack &&
-                                                !container.listsPacketsBeyondEnd(*found.stream));
-        if (useDeclaredLength && borneOut)
-            found.span.end = declaredEnd;
+        found.span = {count.start(), end};
         return std::move(found);
     }
 
@@ -116,42 +170,27 @@ private:
         const AVStream& stream = *found.stream;
         const bool hasPts = packet.pts != AV_NOPTS_VALUE;
         const bool hasDts = packet.dts != AV_NOPTS_VALUE;
-        if (inTail && !anchored && !hasPts && !hasDts)
-            return;
-        tailPackets += inTail;
         if (packetCount == 1 && hasPts && hasDts)
             showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
         if (!inTail && hasDts)
             noteDecodingTime(secondsOf(packet.dts, stream));
-        double time = hasPts || hasDts ? -forEver : found.span.end;
+        std::optional<double> time;
         if (hasPts)
             time = secondsOf(packet.pts, stream);
         if (hasDts)
-            time = std::max(time, secondsOf(packet.dts, stream) + showingDelay);
-
-        double duration = durationOf(packet, stream);
-        if (durations.size() < durationsNoted && duration > 0)
-            durations.push_back(duration);
-        if (anchored && time > lastTime && spacings.size() < durationsNoted)
-            spacings.push_back(time - lastTime);
-        // A packet's duration may be spoiled alone, or with those of all others.
-        for (const double usual : {medianOf(durations), medianOf(spacings)}) {
-            if (usual > 0 && duration > longestDurationFactor * usual && duration > headerSlack)
-                duration = usual;
-        }
-        const double usual = medianOf(durations);
-        const double stepBack = std::max(longestStepBack, stepsBackAllowed * usual);
-        if (anchored && (time > found.span.end + longestGap || time < lastTime - stepBack))
-            time = found.span.end;
-        anchored = true;
-        lastTime = time;
-        found.span.end = std::max(found.span.end, time + duration);
+            time = std::max(time.value_or(-forEver), secondsOf(packet.dts, stream) + showingDelay);
+        if (!count.note(time, durationOf(packet, stream)))
+            return;
+        tailPackets += inTail;
+        std::vector<int>& sizes = inTail ? tailSizes : headSizes;
+        if (sizes.size() < sizesNoted)
+            sizes.push_back(packet.size);
     }
 
     void noteDecodingTime(double time)
     {
         // The first step often differs: a lead-in, or the delay of a reordering codec.
-        if (decodingTimes++ > 1 && time > lastDecodingTime && decodingSteps.size() < durationsNoted)
+        if (decodingTimes++ > 1 && time > lastDecodingTime && decodingSteps.size() < stepsNoted)
             decodingSteps.push_back(time - lastDecodingTime);
         lastDecodingTime = time;
         const double step = medianOf(decodingSteps);
@@ -189,10 +228,9 @@ private:
     // The end of a file cut short, whose index tells that a packet there goes on beyond it.
     int64_t tornEnd = -1;
     bool inTail = false;
-    bool anchored = false;
-    double lastTime = 0;
-    std::vector<double> durations;
-    std::vector<double> spacings;
+    PacketCount count;
+    std::vector<int> headSizes;
+    std::vector<int> tailSizes;
     int decodingTimes = 0;
     double lastDecodingTime = 0;
     std::vector<double> decodingSteps;
@@ -246,17 +284,24 @@ void startTail(Watcher& video, Watcher& sound)
     sound.startTail();
 }
 
-void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream)
+// Of the watchers, `sought` is the one whose tail begins; both where it is null.
+void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
+                    Watcher* sought = nullptr)
 {
-    const int before = video.packets() + sound.packets();
-    const bool sought = skipToTail(container, stream);
-    if (sought)
+    const auto start = [&] {
+        if (sought)
+            return sought->startTail();
         startTail(video, sound);
+    };
+    const int before = video.packets() + sound.packets();
+    const bool skipped = skipToTail(container, stream);
+    if (skipped)
+        start();
     readAll(container, video, sound);
     // A header that promises more than the file holds sends the seek past its end.
-    const double start = static_cast<double>(container.format().start_time) / AV_TIME_BASE;
-    if (sought && video.packets() + sound.packets() == before && container.seek(stream, start)) {
-        startTail(video, sound);
+    const double first = static_cast<double>(container.format().start_time) / AV_TIME_BASE;
+    if (skipped && video.packets() + sound.packets() == before && container.seek(stream, first)) {
+        start();
         readAll(container, video, sound);
     }
 }
@@ -271,15 +316,75 @@ void readTracksToTheEnd(Container& container, Watcher& video, Watcher& sound)
             continue;
         container.readOnly(*watcher->stream());
         Watcher& other = watcher == &video ? sound : video;
-        readTailAnyhow(container, *watcher, other, *watcher->stream());
+        readTailAnyhow(container, *watcher, other, *watcher->stream(), watcher);
     }
+}
+
+// What a look at the end of the file found.
+struct Tail {
+    // The packets at the tail were read with times of their own.
+    bool timed = false;
+    // Their times were counted from a place that the bytes and the bit rate gave.
+    bool counted = false;
+    // Where the main stream ends at its bit rate, by the bytes that the file holds.
+    std::optional<double> bytesEnd;
+    // Where each stream ends by the file's own layout at its end, read without FFmpeg.
+    std::optional<double> videoEnd;
+    std::optional<double> soundEnd;
+};
+
+// The end of the last of such times, each a step after the one before; milliseconds.
+std::optional<double> endOfTimes(const std::vector<int64_t>& times)
+{
+    if (times.size() < 2)
+        return std::nullopt;
+    const int64_t last = *std::ranges::max_element(times);
+    // The least step between them, as some are reordered.
+    int64_t step = INT64_MAX;
+    for (size_t index = 1; index < times.size(); ++index) {
+        const int64_t between = std::abs(times[index - 1] - times[index]);
+        if (between > 0)
+            step = std::min(step, between);
+    }
+    return static_cast<double>(last + (step == INT64_MAX ? 0 : step)) / 1000;
+}
+
+// FFmpeg finds the end of an FLV file without an index of its key frames only by reading all of
+// it; each tag's size at its end leads back over the last tags instead.
+std::optional<Tail> lookAtFlvTail(const Container& container, const Watcher& video,
+                                  const Watcher& sound)
+{
+    constexpr int mostTags = 4096;
+    constexpr int64_t smallestReach = 4'000'000;
+    const int64_t size = container.size();
+    const std::optional<FlvTail> found =
+        ::readFlvTail(container.bytes(), size, mostTags, std::max(smallestReach, size / 10));
+    if (!found)
+        return std::nullopt;
+    Tail tail;
+    tail.videoEnd = endOfTimes(found->video);
+    tail.soundEnd = endOfTimes(found->sound);
+    if ((video.stream() && !tail.videoEnd) || (sound.stream() && !tail.soundEnd))
+        return std::nullopt;
+    // FFmpeg's times are the tags' own, in milliseconds, but that it carries them on past the wrap
+    // of their 32 bits, counted from the stream's first.
+    constexpr double wrap = 4'294'967.296;
+    for (const auto& [watcher, end] :
+         {std::pair{&video, &tail.videoEnd}, {&sound, &tail.soundEnd}}) {
+        if (!watcher->stream())
+            continue;
+        if (av_cmp_q(watcher->stream()->time_base, AVRational{1, 1000}) != 0)
+            return std::nullopt;
+        **end += wrap * std::round((watcher->start() - **end) / wrap);
+    }
+    return tail;
 }
 
 // In formats whose packets carry no times, such as WAV, AIFF or MP3, the bytes tell how far the
 // sound goes at the stream's rate. Where that bears a header's length out, nothing more is read;
 // otherwise the tail is, from a place that the format computes. Nothing where no such place is
-// known; otherwise true when the packets were read to the end.
-std::optional<bool> readCountedTail(Container& container, Watcher& video, Watcher& sound,
+// known.
+std::optional<Tail> readCountedTail(Container& container, Watcher& video, Watcher& sound,
                                     const Watcher& watcher, bool declared)
 {
     const AVStream& stream = *watcher.stream();
@@ -292,12 +397,16 @@ std::optional<bool> readCountedTail(Container& container, Watcher& video, Watche
     const double declaredEnd = start + secondsOf(stream.duration, stream);
     const double estimatedEnd = start + static_cast<double>(size - watcher.firstPosition()) * 8 /
                                             static_cast<double>(bitRate);
+    Tail tail;
+    tail.bytesEnd = estimatedEnd;
     if (declared && std::abs(estimatedEnd - declaredEnd) <= headerSlack)
-        return false;
+        return tail;
     startTail(video, sound);
     if (!container.seekComputed(stream, std::max(start, estimatedEnd - tailSeconds)))
-        return declared ? std::optional(false) : std::nullopt;
-    return readTailPackets(container, video, sound) && watcher.timedTailPackets() > 0;
+        return declared ? std::optional(tail) : std::nullopt;
+    readTailPackets(container, video, sound);
+    tail.counted = watcher.timedTailPackets() > 0;
+    return tail;
 }
 
 // In a Matroska file without an index, the last cluster holds the last packets of each stream,
@@ -320,31 +429,129 @@ bool readLastClusters(const Container& container, Watcher& video, Watcher& sound
     return video.timedTailPackets() + sound.timedTailPackets() > 0;
 }
 
-// A look at the last packets, which overrule the header where they are far off. True when they
-// were read to the end of the file.
-bool readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
+// A look at the last packets.
+Tail readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
               bool declared, bool cutAvi)
 {
     // The chunks of a cut AVI file tell no times, and without the index that it lost with its end,
-    // a seek would count them all from the start. Each stream keeps the share of the header's
-    // length that the file holds of the bytes of packets that the header promises, or where that
-    // is not known, the length that FFmpeg gives it by the share of the file's promised bytes.
+    // a seek would count them all from the start.
     if (declared && cutAvi)
-        return false;
+        return {};
     // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
     if (container.timesCounted() && !container.isFormat("ogg") && container.canSeek()) {
         const Watcher& main = video.stream() ? video : sound;
-        if (const std::optional<bool> ended =
+        if (const std::optional<Tail> tail =
                 readCountedTail(container, video, sound, main, declared))
-            return *ended;
+            return *tail;
     }
-    if (container.isFormat("mov") && container.canSeek()) {
+    if (container.isFormat("flv") && container.canSeek()) {
+        if (const std::optional<Tail> tail = lookAtFlvTail(container, video, sound))
+            return *tail;
+    }
+    if (container.isFormat("mov") && container.canSeek())
         readTracksToTheEnd(container, video, sound);
-        return true;
-    }
-    if (!readLastClusters(container, video, sound))
+    else if (!readLastClusters(container, video, sound))
         readTailAnyhow(container, video, sound, stream);
-    return true;
+    Tail tail;
+    tail.timed = true;
+    return tail;
+}
+
+// What the look at the head and the tail found of the file as a whole.
+struct Findings {
+    // The header gives each stream a length that its packets may be taken to bear out.
+    bool declared = false;
+    // The file lacks packets that its index lists.
+    bool cut = false;
+    // Of the packets that a cut AVI file's header counts, the share that it holds.
+    double heldShare = 1;
+    bool onePicture = false;
+};
+
+// What tells where each stream ends, in the order of `watchers`.
+std::vector<StreamLength> witnessesOf(const Container& container,
+                                      const std::vector<Watcher*>& watchers,
+                                      const Findings& findings, const Tail& tail)
+{
+    const AVFormatContext& format = container.format();
+    const double filmStart = format.start_time == AV_NOPTS_VALUE
+                                 ? 0
+                                 : static_cast<double>(format.start_time) / AV_TIME_BASE;
+    const double filmEnd = filmStart + static_cast<double>(format.duration) / AV_TIME_BASE;
+    // Only some formats give the whole file's length in a field of its own, rather than as the
+    // longest of the streams'.
+    const bool filmDeclared = !findings.cut && format.duration > 0 &&
+                              (container.isFormat("mov") ? findings.declared
+                                                         : container.isFormat("matroska") &&
+                                                               format.duration_estimation_method ==
+                                                                   AVFMT_DURATION_FROM_STREAM);
+    std::vector<StreamLength> lengths;
+    for (const Watcher* watcher : watchers) {
+        const bool isMain = watcher == watchers.front();
+        StreamLength length;
+        length.start = watcher->start();
+        const std::optional<Witness> header =
+            findings.declared ? watcher->declared(findings.heldShare) : std::nullopt;
+        if (header)
+            length.witnesses.push_back(*header);
+        if (const std::optional<Witness> tables = watcher->listed())
+            length.witnesses.push_back(*tables);
+        // In Matroska, FFmpeg gives the streams the file's length.
+        if (filmDeclared && (container.isFormat("mov") || !header))
+            length.witnesses.push_back({Witness::Kind::filmHeader, filmEnd});
+        if (tail.timed && watcher->timedTailPackets() > 0)
+            length.witnesses.push_back({Witness::Kind::tail, watcher->end()});
+        const bool isVideo = watcher->stream()->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        if (const std::optional<double> end = isVideo ? tail.videoEnd : tail.soundEnd)
+            length.witnesses.push_back({Witness::Kind::tail, *end});
+        if (isMain && tail.counted) {
+            length.witnesses.push_back({Witness::Kind::bytes, watcher->end()});
+            // The packets at the tail are as large as those at the head: the bytes are right.
+            if (watcher->steadySize())
+                length.witnesses.push_back({Witness::Kind::tail, watcher->end()});
+        } else if (isMain && tail.bytesEnd) {
+            length.witnesses.push_back({Witness::Kind::bytes, *tail.bytesEnd});
+        } else if (const std::optional<double> end = watcher->pcmBytesEnd();
+                   end && watchers.size() == 1) {
+            length.witnesses.push_back({Witness::Kind::bytes, *end});
+        }
+        // A still picture's length tells nothing of the sound's.
+        length.judges =
+            !(findings.onePicture && watcher->stream()->codecpar->codec_type == AVMEDIA_TYPE_VIDEO);
+        lengths.push_back(std::move(length));
+    }
+    return lengths;
+}
+
+// Where the witnesses of a stream's length do not agree, all of its packets are counted, from
+// the first on: in one pass over the file for all such streams, but for the tracks of an MP4
+// file, which lie in runs of their own. Where nothing was read yet but the packets at the head,
+// the count goes on from them, so that no byte is read twice.
+void countAll(Container& container, const std::vector<Watcher*>& undecided, Watcher& video,
+              Watcher& sound, bool atHead)
+{
+    if (undecided.empty())
+        return;
+    if (atHead && !container.isFormat("mov"))
+        return readAll(container, video, sound);
+    if (!container.canSeek())
+        return;
+    if (container.isFormat("mov")) {
+        for (Watcher* watcher : undecided) {
+            container.readOnly(*watcher->stream());
+            if (!container.seek(*watcher->stream(), watcher->start()))
+                continue;
+            watcher->restart();
+            readAll(container, video, sound);
+        }
+        return;
+    }
+    const Watcher& first = *std::ranges::min(undecided, {}, &Watcher::start);
+    if (!container.seek(*first.stream(), first.start()))
+        return;
+    for (Watcher* watcher : undecided)
+        watcher->restart();
+    readAll(container, video, sound);
 }
 
 } // namespace
@@ -372,14 +579,65 @@ Survey survey(Container& container)
     const bool declared = container.describedByHeader() ||
                           (!estimated && video.declaresLength() && sound.declaresLength());
     const bool onePicture = container.holdsOnePicture() || (decodesVideo && video.packets() == 1);
-    // Only the tables of an MP4 file list all its packets, and so bear its header out.
+    // The tables of an MP4 file list all its packets, and so bear its header out, unless the file
+    // lacks some of them.
+    const auto isCut = [&](const AVStream* stream) {
+        return stream && container.listsPacketsBeyondEnd(*stream);
+    };
+    const bool cut = isCut(videoStream) || isCut(soundStream);
     const bool looksAtTail =
-        goesOn && !container.holdsOnePicture() && !container.describedByHeader();
+        goesOn && !container.holdsOnePicture() && (!container.describedByHeader() || cut);
     const std::optional<Container::CutAvi> cutAvi = declared ? container.cutAvi() : std::nullopt;
     const double heldShare = cutAvi ? cutAvi->heldShare.value_or(1) : 1;
-    const bool readToTheEnd =
-        looksAtTail && readTail(container, video, sound, videoStream ? *videoStream : *soundStream,
-                                declared, cutAvi.has_value());
-    return {video.result(declared, readToTheEnd, heldShare),
-            sound.result(declared, readToTheEnd, heldShare), onePicture};
+    const Tail tail =
+        looksAtTail ? readTail(container, video, sound, videoStream ? *videoStream : *soundStream,
+                               declared, cutAvi.has_value())
+                    : Tail{};
+
+    const Findings findings{declared, cut, heldShare, onePicture};
+    std::vector<Watcher*> watchers;
+    for (Watcher* watcher : {&video, &sound}) {
+        if (watcher->stream())
+            watchers.push_back(watcher);
+    }
+    std::vector<StreamLength> lengths = witnessesOf(container, watchers, findings, tail);
+    if (goesOn)
+        decideLengths(lengths);
+    // All packets were read already where the file ended first.
+    for (size_t index = 0; index < lengths.size() && !goesOn; ++index)
+        lengths[index].end = watchers[index]->end();
+    const auto anyUndecided = [&] {
+        return std::ranges::any_of(lengths, [](const StreamLength& length) { return !length.end; });
+    };
+    if (goesOn && tail.timed && anyUndecided()) {
+        if (const std::unique_ptr<Container> clusters =
+                container.lastClustersOfUnindexedMatroska(2)) {
+            video.restart();
+            sound.restart();
+            startTail(video, sound);
+            readAll(*clusters, video, sound);
+            lengths = witnessesOf(container, watchers, findings, tail);
+            decideLengths(lengths);
+        }
+    }
+    std::vector<Watcher*> undecided;
+    for (size_t index = 0; index < lengths.size(); ++index) {
+        if (!lengths[index].end)
+            undecided.push_back(watchers[index]);
+    }
+    // Only the packets at the head were read, where the tail was not looked at.
+    const bool atHead = !looksAtTail || (declared && cutAvi);
+    countAll(container, undecided, video, sound, atHead);
+    for (size_t index = 0; index < lengths.size(); ++index) {
+        if (!lengths[index].end)
+            lengths[index].end = watchers[index]->end();
+    }
+    judgeOutliers(lengths);
+    Survey found;
+    found.onePicture = onePicture;
+    for (size_t index = 0; index < lengths.size(); ++index) {
+        Watcher& watcher = *watchers[index];
+        (&watcher == &video ? found.video : found.sound) = watcher.result(*lengths[index].end);
+    }
+    return found;
 }

@@ -41,6 +41,9 @@ std::vector<Bytes> filesMadeBy(const std::vector<std::string>& makings, const st
     return files;
 }
 
+// Ten seconds in Matroska's usual ticks of a millisecond.
+constexpr uint64_t longestStep = 10'000;
+
 const std::string smallFilm = "-f lavfi -i testsrc=s=32x24:r=10 -f lavfi -i sine=r=8000 -t 2 ";
 
 } // namespace
@@ -61,15 +64,19 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
                 "the attachments lie in order in the header");
     }
     const int64_t before = file.read;
-    const std::vector<int64_t> clusters =
-        findClustersFromEnd(file.reader(), file.size(), *layout, 3, file.size());
+    const std::vector<MatroskaCluster> clusters =
+        findClustersFromEnd(file.reader(), file.size(), *layout, 3, file.size(), longestStep);
     require(clusters.size() <= 3, "no more clusters than asked for");
     for (size_t cluster = 0; cluster < clusters.size(); ++cluster) {
-        require(clusters[cluster] >= layout->firstCluster && clusters[cluster] < file.size(),
+        const int64_t place = clusters[cluster].place;
+        require(place >= layout->firstCluster && place < file.size(),
                 "the clusters lie after the header");
-        require(cluster == 0 || clusters[cluster] < clusters[cluster - 1], "the last first");
-        require(std::equal(content.begin() + clusters[cluster],
-                           content.begin() + clusters[cluster] + 4, "\x1F\x43\xB6\x75",
+        require(cluster == 0 ||
+                    (place < clusters[cluster - 1].place &&
+                     clusters[cluster].timecode <= clusters[cluster - 1].timecode &&
+                     clusters[cluster - 1].timecode - clusters[cluster].timecode <= longestStep),
+                "the last first, each following the one before");
+        require(std::equal(content.begin() + place, content.begin() + place + 4, "\x1F\x43\xB6\x75",
                            [](uint8_t byte, char letter) { return byte == uint8_t(letter); }),
                 "a cluster begins there");
     }

@@ -54,3 +54,11 @@ public:
     bool run(const Bytes& content);
     std::vector<Bytes> samples();
 };
+
+// Whatever the file holds, the walk back over an FLV file's last tags reads each place once, and
+// stops after so many tags.
+class FlvTailTarget {
+public:
+    bool run(const Bytes& content);
+    std::vector<Bytes> samples();
+};

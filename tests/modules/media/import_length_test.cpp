@@ -436,7 +436,8 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
           tone + "-b:a 320k -write_xing 0 plain.mp3", tone + "-c:a pcm_s16le long.mkv",
           film + "long.mp4", film + "-movflags frag_keyframe+empty_moov fragments.mp4",
           film + "film.mkv", film + "-reserve_index_space 100000 front-index.mkv",
-          film + "-c:a libmp3lame long.avi", film + "-g 600 -c:a libmp3lame keyed-once.avi"}) {
+          film + "-c:a libmp3lame long.avi", film + "-g 600 -c:a libmp3lame keyed-once.avi",
+          film + "long.flv"}) {
         ffmpeg(making);
         const std::string file = making.substr(making.rfind(' ') + 1);
         const std::uintmax_t size = std::filesystem::file_size(file);
@@ -456,8 +457,9 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
     // Cut short, and so without the index at their end, or with an index at the front that lists
     // what they lack; or written as a stream, with neither an index nor sizes. A Matroska file's
     // clusters tell their times, but only reading them all finds the last. An AVI file's chunks
-    // tell none, and its length is the share of the promised packets' bytes that it holds; a film
-    // of small pictures has many of them, which the index at the end counts.
+    // tell none, and the share of the promised packets' bytes that it holds is no more than a
+    // guess where the bit rate changes: nothing bears it out, and its packets are counted, each
+    // read once.
     ffmpeg("-f lavfi -i testsrc2=s=320x240:r=30 -f lavfi -i sine -t 20 -c:v libx264 -preset "
            "ultrafast -g 60 -c:a libmp3lame small.avi");
     writeTestFile("live.mkv", ffmpeg(film + "-f matroska pipe:1"));
@@ -469,12 +471,11 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
         const Clip cut(cutFile);
         const std::uintmax_t read = bytesRead() - before;
         ASSERT_TRUE(cut.opened) << cutFile;
-        EXPECT_LT(read, 4'000'000u) << cutFile;
-        const double decodedMs = decodedPictures(cutFile) * 1000 / 30.0;
-        const bool estimated = file.ends_with(".avi");
-        EXPECT_NEAR(cut.info.lengthMs, decodedMs,
-                    estimated ? decodedMs / 100 : reorderedPictures * 1000 / 30.0 + 1)
+        const bool counted = file.ends_with(".avi");
+        EXPECT_LT(read, counted ? std::filesystem::file_size(cutFile) + 1'000'000 : 4'000'000u)
             << cutFile;
+        const double decodedMs = decodedPictures(cutFile) * 1000 / 30.0;
+        EXPECT_NEAR(cut.info.lengthMs, decodedMs, reorderedPictures * 1000 / 30.0 + 1) << cutFile;
     }
     const std::uintmax_t before = bytesRead();
     const Clip live("live.mkv");

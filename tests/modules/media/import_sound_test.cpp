@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -281,5 +282,39 @@ TEST(ImportSound, CountedOnAFinerClockPlaysAsDecoded)
         EXPECT_NEAR(loudest(clip.sound(200, 44100)),
                     loudest(part(decoded, (half * 500 + 170) * 441 / 10, 8820)), 44)
             << half;
+    }
+}
+
+TEST(ImportSound, OfAFilmWhoseFirstPictureTellsADamagedTimeStaysInStep)
+{
+    ffmpeg(numberedFrames("25", 4) + clicks(44100, 4) + "-c:v libx264 -g 25 -c:a aac intact.flv");
+    // The codec's delay, as ffmpeg decodes the intact file.
+    const Samples firstHalf = part(decodeSamples("intact.flv"), 0, 22050);
+    const int delay = loudest(firstHalf) - 11025;
+    // The clip begins with the pictures, which ffmpeg shows from their own start.
+    const auto startOf = [](const char* stream) {
+        const Bytes text = runCommand("ffprobe -v error -select_streams " + std::string(stream) +
+                                      " -show_entries stream=start_time -of csv=p=0 intact.flv");
+        return std::stod(std::string(text.begin(), text.end()));
+    };
+    const int soundLead = static_cast<int>(std::lround((startOf("a") - startOf("v")) * 44100));
+    Bytes bytes = readFile("intact.flv").value();
+    // The first video tag's time stamp, and its extension, made ten hours.
+    std::size_t tag = 9 + 4;
+    while (bytes.at(tag) != 9)
+        tag += 11 + (bytes.at(tag + 1) << 16 | bytes.at(tag + 2) << 8 | bytes.at(tag + 3)) + 4;
+    constexpr std::uint32_t tenHours = 36'000'000;
+    for (int byte = 0; byte < 3; ++byte)
+        bytes.at(tag + 4 + byte) = tenHours >> (16 - 8 * byte) & 0xFF;
+    bytes.at(tag + 7) = tenHours >> 24;
+    writeTestFile("first-picture.flv", bytes);
+
+    Clip clip("first-picture.flv");
+    ASSERT_TRUE(clip.opened);
+    EXPECT_NEAR(clip.info.lengthMs, 4000, 100);
+    for (const int half : {5, 0, 7, 3, 1, 6}) {
+        clip.seekSound(half * 500 + 170);
+        EXPECT_NEAR(loudest(clip.sound(200, 44100)), 80 * 441 / 10 + delay + soundLead, 44) << half;
+        EXPECT_NEAR(clip.numberAt(half * 500 + 170), (half * 500 + 170) / 40, 1) << half;
     }
 }

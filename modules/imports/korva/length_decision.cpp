@@ -1,0 +1,203 @@
+#include "imports/korva/length_decision.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double agreement = 0.1;
+constexpr double farOff = 10;
+
+bool agree(double a, double b)
+{
+    return std::abs(a - b) <= agreement * std::max(a, b);
+}
+
+bool isFarOff(double length, double other)
+{
+    return length > farOff * other || length < other / farOff;
+}
+
+std::vector<double> judgingLengths(std::span<const StreamLength> streams,
+                                   const StreamLength& stream)
+{
+    std::vector<double> lengths;
+    for (const StreamLength& other : streams) {
+        if (&other != &stream && other.end && other.judges)
+            lengths.push_back(*other.end - other.start);
+    }
+    return lengths;
+}
+
+} // namespace
+
+std::optional<double> agreedEnd(double start, std::span<const Witness> witnesses)
+{
+    std::optional<Witness> best;
+    for (size_t one = 0; one < witnesses.size(); ++one) {
+        const double length = witnesses[one].end - start;
+        if (!std::isfinite(length) || length <= 0)
+            continue;
+        for (size_t other = 0; other < witnesses.size(); ++other) {
+            const double otherLength = witnesses[other].end - start;
+            if (witnesses[other].kind == witnesses[one].kind || !std::isfinite(otherLength) ||
+                otherLength <= 0 || !agree(length, otherLength))
+                continue;
+            if (!best || witnesses[one].kind < best->kind)
+                best = witnesses[one];
+            break;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return best->end;
+}
+
+void decideLengths(std::span<StreamLength> streams)
+{
+    for (StreamLength& stream : streams)
+        stream.end = agreedEnd(stream.start, stream.witnesses);
+
+    std::vector<std::vector<Witness>> widened(streams.size());
+    for (size_t index = 0; index < streams.size(); ++index) {
+        const StreamLength& stream = streams[index];
+        if (stream.end)
+            continue;
+        widened[index] = stream.witnesses;
+        for (const StreamLength& other : streams) {
+            if (&other == &stream || !other.judges)
+                continue;
+            // The streams of a file end together, as a rule, wherever each begins.
+            const auto add = [&](double end) {
+                widened[index].push_back({Witness::Kind::otherStream, end});
+            };
+            if (other.end)
+                add(*other.end);
+            for (const Witness& witness : other.witnesses) {
+                if (witness.kind == Witness::Kind::tail)
+                    add(witness.end);
+            }
+        }
+    }
+    for (size_t index = 0; index < streams.size(); ++index) {
+        if (!streams[index].end)
+            streams[index].end = agreedEnd(streams[index].start, widened[index]);
+    }
+}
+
+void judgeOutliers(std::span<StreamLength> streams)
+{
+    // Judged all at once, by the lengths decided so far.
+    std::vector<std::optional<double>> judged(streams.size());
+    for (size_t index = 0; index < streams.size(); ++index) {
+        const StreamLength& stream = streams[index];
+        const std::vector<double> others = judgingLengths(streams, stream);
+        if (!stream.end || others.empty())
+            continue;
+        const double length = *stream.end - stream.start;
+        const bool outOfAll =
+            std::ranges::all_of(others, [&](double other) { return isFarOff(length, other); });
+        // Where the other is as far off of it, the shorter of two stands.
+        const double longest = *std::ranges::max_element(others);
+        const bool otherAsFarOff = stream.judges && others.size() == 1 && length < longest;
+        if (outOfAll && !otherAsFarOff)
+            judged[index] = stream.start + longest;
+    }
+    for (size_t index = 0; index < streams.size(); ++index) {
+        if (judged[index])
+            streams[index].end = judged[index];
+    }
+}
+
+namespace {
+
+// No stream pauses this long between two packets: a packet further beyond those before it, or
+// further from the two after it at the start, has a damaged time.
+constexpr double longestPause = 10;
+// Reordered pictures come back by a few packets' durations, and never by more than these.
+constexpr double packetsBack = 20;
+constexpr double leastStepBack = 1;
+// A packet that lasts this many times as long as the usual one has a damaged duration; but for one
+// under that many seconds, which a codec's padding or a still picture may well last.
+constexpr double damagedDurationFactor = 10;
+constexpr double paddingSeconds = 1;
+// Enough to tell the usual duration and spacing; more would tell no more.
+constexpr size_t usualOfFirst = 64;
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + (values.size() - 1) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+} // namespace
+
+void PacketCount::resume()
+{
+    anchored = false;
+    resumed = true;
+}
+
+void PacketCount::restart()
+{
+    anchored = false;
+    resumed = false;
+    lastTime = 0;
+    durations.clear();
+    spacings.clear();
+    last = first;
+}
+
+bool PacketCount::note(std::optional<double> packetTime, double duration)
+{
+    if (resumed && !anchored && !packetTime)
+        return false;
+    if (heldFrames) {
+        anchored = true;
+        last = std::max(last, packetTime.value_or(last) + duration);
+        return true;
+    }
+    double time = packetTime.value_or(last);
+    if (durations.size() < usualOfFirst && duration > 0)
+        durations.push_back(duration);
+    if (packetTime && !resumed)
+        noteHeadTime(time, duration);
+    if (anchored && time > lastTime && spacings.size() < usualOfFirst)
+        spacings.push_back(time - lastTime);
+    // A packet's duration may be spoiled alone, or with those of all others.
+    for (const double usual : {medianOf(durations), medianOf(spacings)}) {
+        if (usual > 0 && duration > damagedDurationFactor * usual && duration > paddingSeconds)
+            duration = usual;
+    }
+    const double stepBack = std::max(leastStepBack, packetsBack * medianOf(durations));
+    if (anchored && (time > last + longestPause || time < lastTime - stepBack))
+        time = last;
+    anchored = true;
+    lastTime = time;
+    last = std::max(last, time + duration);
+    return true;
+}
+
+// The first packet's time may be damaged alone, and the stream's start with it. Where the two after
+// it follow each other, far from it, the stream starts where they do, less a packet's duration.
+void PacketCount::noteHeadTime(double time, double duration)
+{
+    ++headTimes;
+    if (headTimes == 1)
+        firstTime = time;
+    if (headTimes == 2)
+        secondTime = time;
+    const auto farFrom = [](double one, double other) {
+        return std::abs(one - other) > longestPause;
+    };
+    if (headTimes != 3 || !farFrom(secondTime, firstTime) || !farFrom(time, firstTime) ||
+        farFrom(time, secondTime))
+        return;
+    first = std::min(secondTime, time) - duration;
+    last = std::max(secondTime, time);
+    lastTime = secondTime;
+    spacings.clear();
+}

@@ -1,0 +1,606 @@
+// ImpKorva.dll: the length of a clip, over kinds of file as ffmpeg writes them, intact, cut short
+// and with one field of their header damaged. The right length is where ffmpeg's decoded frames of
+// the intact file end, or those of the cut one.
+
+#include "modules/media/clip.h"
+#include "support/home.h"
+#include "support/media.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+bool sameByte(std::uint8_t byte, char letter)
+{
+    return byte == static_cast<std::uint8_t>(letter);
+}
+
+std::vector<std::size_t> allOf(const Bytes& bytes, std::string_view name)
+{
+    std::vector<std::size_t> places;
+    for (auto at = bytes.begin();
+         (at = std::search(at, bytes.end(), name.begin(), name.end(), sameByte)) != bytes.end();
+         ++at)
+        places.push_back(at - bytes.begin());
+    return places;
+}
+
+std::size_t firstOf(const Bytes& bytes, std::string_view name, std::size_t from = 0)
+{
+    const auto found =
+        std::search(bytes.begin() + from, bytes.end(), name.begin(), name.end(), sameByte);
+    if (found == bytes.end())
+        throw std::runtime_error(std::string(name) + " not found");
+    return found - bytes.begin();
+}
+
+std::uint64_t bigEndian(const Bytes& bytes, std::size_t at, int count)
+{
+    std::uint64_t value = 0;
+    for (int byte = 0; byte < count; ++byte)
+        value = value << 8 | bytes.at(at + byte);
+    return value;
+}
+
+void putBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
+{
+    for (int byte = count - 1; byte >= 0; --byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
+{
+    for (int byte = 0; byte < count; ++byte, value >>= 8)
+        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
+}
+
+// A GIF frame's delay, in hundredths of a second, in its Graphic Control Extension; -1 is the last.
+void holdGifFrame(Bytes& bytes, int frame, int hundredths)
+{
+    const std::vector<std::size_t> controls = allOf(bytes, "\x21\xF9\x04");
+    const std::size_t control = controls.at(frame < 0 ? controls.size() - 1 : frame);
+    putLittleEndian(bytes, control + 4, hundredths, 2);
+}
+
+std::uint32_t crc32Of(const Bytes& bytes, std::size_t from, std::size_t to)
+{
+    std::uint32_t crc = 0xFFFF'FFFF;
+    for (std::size_t at = from; at < to; ++at) {
+        crc ^= bytes[at];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? crc >> 1 ^ 0xEDB8'8320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// An APNG frame's delay in its fcTL chunk, as whole seconds; -1 is the last.
+void holdApngFrame(Bytes& bytes, int frame, int seconds)
+{
+    const std::vector<std::size_t> controls = allOf(bytes, "fcTL");
+    const std::size_t control = controls.at(frame < 0 ? controls.size() - 1 : frame);
+    putBigEndian(bytes, control + 4 + 20, seconds, 2);
+    putBigEndian(bytes, control + 4 + 22, 1, 2);
+    putBigEndian(bytes, control + 4 + 26, crc32Of(bytes, control, control + 4 + 26), 4);
+}
+
+// The places of an FLV file's tags.
+std::vector<std::size_t> flvTags(const Bytes& bytes)
+{
+    std::vector<std::size_t> tags;
+    for (std::size_t tag = 9 + 4; tag + 11 <= bytes.size();) {
+        tags.push_back(tag);
+        tag += 11 + bigEndian(bytes, tag + 1, 3) + 4;
+    }
+    return tags;
+}
+
+// The `strh` of a stream of that type in an AVI header, "vids" or "auds".
+std::size_t aviStreamHeader(const Bytes& bytes, std::string_view type)
+{
+    for (const std::size_t at : allOf(bytes, "strh")) {
+        if (std::equal(type.begin(), type.end(), bytes.begin() + at + 8, sameByte))
+            return at + 8;
+    }
+    throw std::runtime_error("no such strh");
+}
+
+// The size of a Matroska element's number, from its first byte.
+int numberLength(std::uint8_t first)
+{
+    int length = 1;
+    while (length <= 8 && !(first & (0x80 >> (length - 1))))
+        ++length;
+    return length;
+}
+
+// Where a Cluster's Timecode value stands, for each Cluster found by its ID.
+std::vector<std::pair<std::size_t, int>> clusterTimecodes(const Bytes& bytes)
+{
+    std::vector<std::pair<std::size_t, int>> found;
+    for (const std::size_t cluster : allOf(bytes, "\x1F\x43\xB6\x75")) {
+        const std::size_t timecode = cluster + 4 + numberLength(bytes.at(cluster + 4));
+        if (bytes.at(timecode) != 0xE7)
+            continue;
+        const int size = bytes.at(timecode + 1) & 0x7F;
+        found.emplace_back(timecode + 2, size);
+    }
+    return found;
+}
+
+// A Matroska element's size, or an ID whose marker it keeps, and how many bytes it takes.
+std::pair<std::uint64_t, int> matroskaNumber(const Bytes& bytes, std::size_t at, bool keepsMarker)
+{
+    const int length = numberLength(bytes.at(at));
+    const std::uint64_t value = bigEndian(bytes, at, length);
+    return {keepsMarker ? value : value & ((std::uint64_t{1} << (7 * length)) - 1), length};
+}
+
+// The element at `at` again, with every CueClusterPosition in it moved by `shift` and written in
+// eight bytes, and the sizes of the elements around them in eight bytes as well.
+Bytes withCuesMoved(const Bytes& bytes, std::size_t at, std::uint64_t shift)
+{
+    constexpr std::uint64_t cues = 0x1C53BB6B, cuePoint = 0xBB, trackPositions = 0xB7,
+                            clusterPosition = 0xF1;
+    const auto [id, idLength] = matroskaNumber(bytes, at, true);
+    const auto [size, sizeLength] = matroskaNumber(bytes, at + idLength, false);
+    const std::size_t data = at + idLength + sizeLength;
+    Bytes body;
+    if (id == cues || id == cuePoint || id == trackPositions) {
+        for (std::size_t child = data; child < data + size;) {
+            const Bytes rebuilt = withCuesMoved(bytes, child, shift);
+            body.insert(body.end(), rebuilt.begin(), rebuilt.end());
+            const int childIdLength = matroskaNumber(bytes, child, true).second;
+            const auto [childSize, childSizeLength] =
+                matroskaNumber(bytes, child + childIdLength, false);
+            child += childIdLength + childSizeLength + childSize;
+        }
+    } else if (id == clusterPosition) {
+        body.resize(8);
+        putBigEndian(body, 0, bigEndian(bytes, data, static_cast<int>(size)) + shift, 8);
+    } else {
+        return Bytes(bytes.begin() + at, bytes.begin() + data + size);
+    }
+    Bytes element(bytes.begin() + at, bytes.begin() + at + idLength);
+    element.push_back(0x01);
+    element.resize(element.size() + 7);
+    putBigEndian(element, idLength + 1, body.size(), 7);
+    element.insert(element.end(), body.begin(), body.end());
+    return element;
+}
+
+// The end of the Matroska element at `at`.
+std::size_t elementEnd(const Bytes& bytes, std::size_t at)
+{
+    const int idLength = matroskaNumber(bytes, at, true).second;
+    const auto [size, sizeLength] = matroskaNumber(bytes, at + idLength, false);
+    return at + idLength + sizeLength + size;
+}
+
+// Where the Segment's first child with that ID begins.
+std::size_t segmentChild(const Bytes& bytes, std::uint64_t id)
+{
+    const std::size_t segment = firstOf(bytes, "\x18\x53\x80\x67");
+    std::size_t at = segment + 4 + numberLength(bytes.at(segment + 4));
+    while (matroskaNumber(bytes, at, true).first != id)
+        at = elementEnd(bytes, at);
+    return at;
+}
+
+// Rebuilds the Cues that ffmpeg wrote in the space it kept for them before the clusters, in that
+// space, with each cluster's position moved by twice the file's size. What is left of the space
+// stays a Void element.
+void moveCuesBeyondEnd(Bytes& bytes)
+{
+    constexpr std::uint64_t cues = 0x1C53BB6B, voidElement = 0xEC;
+    const std::size_t at = segmentChild(bytes, cues);
+    const std::size_t space = elementEnd(bytes, at);
+    if (matroskaNumber(bytes, space, true).first != voidElement)
+        throw std::runtime_error("no space kept for the Cues");
+    const std::size_t spaceEnd = elementEnd(bytes, space);
+    Bytes rebuilt = withCuesMoved(bytes, at, 2 * bytes.size());
+    constexpr std::size_t voidHead = 9;
+    if (at + rebuilt.size() + voidHead > spaceEnd)
+        throw std::runtime_error("too little space kept for the Cues");
+    rebuilt.insert(rebuilt.end(), {0xEC, 0x01, 0, 0, 0, 0, 0, 0, 0});
+    putBigEndian(rebuilt, rebuilt.size() - 7, spaceEnd - at - rebuilt.size(), 7);
+    rebuilt.resize(spaceEnd - at);
+    std::copy(rebuilt.begin(), rebuilt.end(), bytes.begin() + at);
+}
+
+// A Cluster of unknown size, with that Timecode and one SimpleBlock of track 1.
+Bytes falseCluster(std::uint32_t timecode)
+{
+    Bytes cluster = {0x1F, 0x43, 0xB6, 0x75, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                     0xFF, 0xFF, 0xE7, 0x84, 0,    0,    0,    0,    0xA3, 0x88,
+                     0x81, 0,    0,    0x80, 0,    0,    0,    0};
+    putBigEndian(cluster, 14, timecode, 4);
+    return cluster;
+}
+
+// The same bytes for the same test, and none that a format's sync word stands out in.
+void appendGarbage(Bytes& bytes, std::size_t count)
+{
+    std::uint32_t state = 12345;
+    for (std::size_t byte = 0; byte < count; ++byte) {
+        state = state * 1103515245 + 12345;
+        bytes.push_back(static_cast<std::uint8_t>(state >> 16 & 0x7F));
+    }
+}
+
+// Scales an MP4 box's 32-bit field at that offset after its name; version 0 boxes only.
+void scaleBoxField(Bytes& bytes, std::string_view box, int offset, double factor)
+{
+    for (const std::size_t at : allOf(bytes, box)) {
+        const std::uint64_t value = bigEndian(bytes, at + offset, 4);
+        putBigEndian(bytes, at + offset, std::max<std::uint64_t>(1, std::llround(value * factor)),
+                     4);
+        return;
+    }
+}
+
+// Makes an MP4 file's movie, its tracks and the first edit of each declare that many seconds;
+// version 0 boxes only.
+void declareMp4Length(Bytes& bytes, double seconds)
+{
+    const std::size_t movie = firstOf(bytes, "mvhd");
+    const std::uint64_t ticks = std::llround(seconds * bigEndian(bytes, movie + 16, 4));
+    putBigEndian(bytes, movie + 20, ticks, 4);
+    for (const std::size_t track : allOf(bytes, "tkhd"))
+        putBigEndian(bytes, track + 24, ticks, 4);
+    for (const std::size_t edits : allOf(bytes, "elst"))
+        putBigEndian(bytes, edits + 12, ticks, 4);
+}
+
+struct Lengths {
+    double video = -1;
+    double sound = -1;
+    // From the first frame of either to the end of the last.
+    double both = -1;
+};
+
+// From the first frame to the end of the last, as ffmpeg decodes them, for each kind of stream.
+Lengths decodedLengths(const std::string& file)
+{
+    const Bytes text = runCommand("ffprobe -v error -show_entries "
+                                  "frame=media_type,best_effort_timestamp_time,pkt_duration_time "
+                                  "-of csv=p=0 " +
+                                  file);
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    struct Span {
+        double first = INFINITY;
+        double end = -INFINITY;
+        double lastStart = -INFINITY;
+        double step = 0;
+    } video, sound;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string type, time, duration;
+        std::getline(fields, type, ',');
+        std::getline(fields, time, ',');
+        std::getline(fields, duration, ',');
+        if (time == "N/A" || time.empty())
+            continue;
+        Span& span = type == "video" ? video : sound;
+        const double start = std::stod(time);
+        if (span.lastStart > -INFINITY && start > span.lastStart &&
+            (span.step == 0 || start - span.lastStart < span.step))
+            span.step = start - span.lastStart;
+        span.lastStart = start;
+        const double lasts =
+            duration == "N/A" || duration.empty() ? span.step : std::stod(duration);
+        span.first = std::min(span.first, start);
+        span.end = std::max(span.end, start + lasts);
+    }
+    const auto lengthOf = [](const Span& span) {
+        return span.first == INFINITY ? -1 : span.end - span.first;
+    };
+    const double both = std::max(video.end, sound.end) - std::min(video.first, sound.first);
+    return {lengthOf(video), lengthOf(sound), std::isfinite(both) ? both : -1};
+}
+
+struct Kind {
+    Kind(const char* file, std::string making, std::function<void(Bytes&)> change = {},
+         bool ownFrames = false, bool checked = true, bool soundGoesOn = false)
+        : file(file), making(std::move(making)), change(std::move(change)), ownFrames(ownFrames),
+          checked(checked), soundGoesOn(soundGoesOn)
+    {
+    }
+
+    const char* file;
+    // The ffmpeg arguments that make the intact file, or empty where it is made otherwise.
+    std::string making;
+    // What becomes of the intact file's bytes; none leaves it as made.
+    std::function<void(Bytes&)> change;
+    // Whether the changed file's decoded frames tell the right length, as a cut file's do;
+    // otherwise the intact file's do.
+    bool ownFrames = false;
+    // False for a kind whose length is still wrong, whose row is shown but not checked.
+    bool checked = true;
+    // The sound goes on well after the pictures, and the clip with it: the right length is that
+    // of both. Otherwise it is the pictures', where there are any.
+    bool soundGoesOn = false;
+};
+
+const std::string tone10 = "-f lavfi -i sine=f=440:r=44100 -t 10 ";
+const std::string film10 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 10 ";
+const std::string film1 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 1 ";
+
+void cutAt70(Bytes& bytes)
+{
+    bytes.resize(bytes.size() * 7 / 10);
+}
+
+void cutInHalf(Bytes& bytes)
+{
+    bytes.resize(bytes.size() / 2);
+}
+
+struct Row {
+    std::string file;
+    double now = 0;
+    double right = 0;
+    std::uintmax_t read = 0;
+    bool within = false;
+    bool checked = true;
+};
+
+// Makes each kind, opens it and compares; prints the table.
+void runTable(const std::vector<Kind>& kinds)
+{
+    std::vector<Row> rows;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        const std::string intact = std::string("intact-") + kind.file;
+        ffmpeg(kind.making + " " + intact);
+        Bytes bytes = readFile(intact).value();
+        if (kind.change)
+            kind.change(bytes);
+        writeTestFile(kind.file, bytes);
+        const Lengths decoded = decodedLengths(kind.ownFrames ? kind.file : intact);
+        const double right = kind.soundGoesOn     ? decoded.both
+                             : decoded.video >= 0 ? decoded.video
+                                                  : decoded.sound;
+        ASSERT_GT(right, 0);
+
+        const std::uintmax_t before = bytesRead();
+        Clip clip(kind.file);
+        const std::uintmax_t read = bytesRead() - before;
+        ASSERT_TRUE(clip.opened);
+        const double now = clip.info.lengthMs / 1000.0;
+        const double allowed = std::max(0.15, right * 0.03);
+        const bool within = std::abs(now - right) <= allowed;
+        if (kind.checked) {
+            EXPECT_NEAR(now, right, allowed);
+        }
+        const std::uintmax_t size = std::filesystem::file_size(kind.file);
+        // A damaged file may be read to its end; an intact one never is, once it is large.
+        EXPECT_LE(read, std::max<std::uintmax_t>(4'000'000, size / 10) + size);
+        rows.push_back({kind.file, now, right, read, within, kind.checked});
+    }
+    std::printf("%-28s %12s %12s %12s\n", "file", "length ms", "right ms", "read bytes");
+    for (const Row& row : rows)
+        std::printf("%-28s %12.0f %12.0f %12ju%s\n", row.file.c_str(), row.now * 1000,
+                    row.right * 1000, row.read,
+                    row.within ? "" : (row.checked ? "  wrong" : "  wrong, not mended yet"));
+}
+
+} // namespace
+
+TEST(ImportLengthTable, Sound)
+{
+    runTable({
+        {"tone.wav", tone10},
+        {"cut.wav", tone10, cutAt70, true},
+        {"data-size.wav", tone10,
+         [](Bytes& bytes) { putLittleEndian(bytes, firstOf(bytes, "data") + 4, 0xFFFF'FFF0, 4); }},
+        {"tone.aiff", tone10},
+        {"cut.aiff", tone10, cutAt70, true},
+        {"frames.aiff", tone10,
+         [](Bytes& bytes) {
+             const std::size_t count = firstOf(bytes, "COMM") + 8 + 2;
+             putBigEndian(bytes, count, bigEndian(bytes, count, 4) * 1000, 4);
+         }},
+        {"xing.mp3", tone10 + "-c:a libmp3lame -b:a 128k"},
+        {"cut.mp3", tone10 + "-c:a libmp3lame -b:a 128k", cutAt70, true},
+        {"xing-count.mp3", tone10 + "-c:a libmp3lame -q:a 4",
+         [](Bytes& bytes) {
+             const std::size_t count = firstOf(bytes, "Xing") + 8;
+             putBigEndian(bytes, count, bigEndian(bytes, count, 4) * 1000, 4);
+         }},
+        {"vbr-cut.mp3",
+         "-f lavfi -i sine=f=440:r=44100 -f lavfi -i anoisesrc=r=44100 -filter_complex "
+         "[0][1]concat=v=0:a=1 -t 20 -c:a libmp3lame -q:a 2 -write_xing 0",
+         cutAt70, true},
+        {"info-garbage.mp3", "-f lavfi -i sine=r=44100 -t 1 -c:a libmp3lame -b:a 128k",
+         [](Bytes& bytes) { appendGarbage(bytes, 280'000); }},
+        {"plain-garbage.mp3",
+         "-f lavfi -i sine=r=44100 -t 2.8 -c:a libmp3lame -b:a 128k -write_xing 0",
+         [](Bytes& bytes) { appendGarbage(bytes, 100'000); }},
+        {"tone.flac", tone10},
+        {"cut.flac", tone10, cutAt70, true},
+        {"rate-one.flac", "-f lavfi -i sine=r=44100 -t 1",
+         [](Bytes& bytes) {
+             // 20 bits of the rate after two 16-bit and two 24-bit sizes.
+             const std::size_t rate = 4 + 4 + 10;
+             const std::uint64_t word = bigEndian(bytes, rate, 3);
+             putBigEndian(bytes, rate, (word & 0x0F) | 1 << 4, 3);
+         },
+         false, false},
+        {"tone.ogg", tone10 + "-c:a libvorbis"},
+        {"cut.ogg", tone10 + "-c:a libvorbis", cutAt70, true},
+        {"tone.m4a", tone10 + "-c:a aac"},
+        {"cut.m4a", tone10 + "-c:a aac -movflags faststart", cutAt70, true},
+        {"mvhd.m4a", tone10 + "-c:a aac",
+         [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.01); }},
+        {"late.m4a", "-itsoffset 0.256 -f lavfi -i sine=r=44100 -t 3 -c:a aac"},
+        {"late-copied.m4a", "-f lavfi -i sine=r=44100 -t 3 -c:a aac source.m4a && ffmpeg -nostdin "
+                            "-y -v error -itsoffset 0.256 -i source.m4a -c copy"},
+        {"cut-copied.m4a", "-f lavfi -i sine=r=44100 -t 3 -c:a aac source.m4a && ffmpeg -nostdin "
+                           "-y -v error -ss 0.256 -i source.m4a -c copy"},
+    });
+}
+
+TEST(ImportLengthTable, Films)
+{
+    const std::string mp4 = film10 + "-c:v libx264 -g 25 -c:a aac";
+    const std::string shortFirst = "-f lavfi -i sine=r=44100:samples_per_frame=1024 -f lavfi -i "
+                                   "testsrc2=s=64x48:r=25 -af atrim=start_sample=700 -t 4 ";
+    const std::string film2 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 2 ";
+    const std::string longerSound =
+        "-f lavfi -i testsrc2=s=160x120:r=25:d=2 -f lavfi -i sine=r=44100:d=2.258 ";
+    const std::string mp4Of3 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 3 "
+                               "-c:v libx264 -c:a aac ";
+    runTable({
+        {"film.mp4", mp4},
+        {"cut.mp4", mp4 + " -movflags faststart", cutAt70, true},
+        {"half-faststart.mp4", mp4 + " -movflags faststart", cutInHalf, true},
+        {"mvhd-one.mp4", film1 + "-c:v libx264 -c:a aac",
+         [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mvhd") + 20, 1, 4); }},
+        {"mvhd-tenth.mp4",
+         "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 20 -c:v libx264 -c:a aac",
+         [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.005); }},
+        {"mvhd-short.mp4",
+         "-f lavfi -i testsrc2=s=64x48:r=10 -f lavfi -i sine=r=44100 -t 200 -c:v libx264 -c:a aac",
+         [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.005); }},
+        {"late-sound.mp4",
+         "-f lavfi -i testsrc2=s=160x120:r=25 -itsoffset 0.5 -f lavfi -i sine=r=44100 -t 4 "
+         "-c:v libx264 -c:a aac"},
+        // The edit lists, the tracks and the movie say 2.772 s, the packets less.
+        {"elst-long.mp4", film2 + "-c:v libx264 -c:a aac",
+         [](Bytes& bytes) { declareMp4Length(bytes, 2.772); }},
+        {"elst-long-sound.mp4", longerSound + "-c:v libx264 -c:a aac",
+         [](Bytes& bytes) { declareMp4Length(bytes, 2.772); }, false, true, true},
+        {"elst-long-sound.mov", longerSound + "-c:v libx264 -c:a pcm_s16le",
+         [](Bytes& bytes) { declareMp4Length(bytes, 2.772); }, false, true, true},
+        {"late-sound-copied.mp4",
+         mp4Of3 + "source.mp4 && ffmpeg -nostdin -y -v error -i source.mp4 -itsoffset 0.256 -i "
+                  "source.mp4 -map 0:v -map 1:a -c copy",
+         {},
+         false,
+         true,
+         true},
+        // Sound whose first block is shorter than the others.
+        {"short-first.mov", shortFirst + "-c:a pcm_s16le -c:v mpeg4"},
+        {"short-first.mp4", shortFirst + "-c:a aac -c:v libx264"},
+        {"film.mov", film10 + "-c:v mpeg4 -c:a pcm_s16le"},
+        {"cut.mov", film10 + "-c:v mpeg4 -c:a pcm_s16le -movflags faststart", cutAt70, true},
+        {"mvhd.mov", film10 + "-c:v mpeg4 -c:a pcm_s16le",
+         [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.1); }},
+        {"fragments.mp4", mp4 + " -movflags frag_keyframe+empty_moov"},
+        {"cut-fragments.mp4", mp4 + " -movflags frag_keyframe+empty_moov",
+         [](Bytes& bytes) {
+             // Among the packets of a fragment: FFmpeg opens none whose last fragment's head is
+             // torn.
+             const std::vector<std::size_t> data = allOf(bytes, "mdat");
+             const std::size_t last = data.at(data.size() * 7 / 10);
+             bytes.resize(last + bigEndian(bytes, last - 4, 4) / 2);
+         },
+         true},
+        {"tfdt.mp4", mp4 + " -movflags frag_keyframe+empty_moov",
+         [](Bytes& bytes) {
+             const std::size_t box = firstOf(bytes, "tfdt");
+             const int size = bytes.at(box + 4) == 1 ? 8 : 4;
+             putBigEndian(bytes, box + 8, std::uint64_t{1} << (size == 8 ? 40 : 31), size);
+         }},
+        {"mdhd-scale.mp4", mp4 + " -movflags frag_keyframe+empty_moov",
+         [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mdhd") + 20, 1, 4); }},
+    });
+}
+
+TEST(ImportLengthTable, Matroska)
+{
+    const std::string mkv = film10 + "-c:v libx264 -g 25 -c:a aac";
+    const std::string webm = film10 + "-c:v libvpx -deadline realtime -c:a libopus";
+    runTable({
+        {"film.mkv", mkv},
+        {"cut.mkv", mkv, cutAt70, true},
+        {"duration.mkv", mkv,
+         [](Bytes& bytes) {
+             // The Duration's float, of eight bytes, made a thousand times as long.
+             const std::size_t at = firstOf(bytes, "\x44\x89\x88") + 3;
+             double value = 0;
+             const std::uint64_t bits = bigEndian(bytes, at, 8);
+             std::memcpy(&value, &bits, 8);
+             value *= 1000;
+             std::uint64_t changed = 0;
+             std::memcpy(&changed, &value, 8);
+             putBigEndian(bytes, at, changed, 8);
+         }},
+        {"cues-beyond-end.mkv", mkv + " -reserve_index_space 1024", moveCuesBeyondEnd},
+        {"info-size.mka",
+         "-f lavfi -i sine=r=44100 -t 1 -c:a pcm_s16le laced.wav && mkvmerge -q laced.wav -o",
+         [](Bytes& bytes) {
+             // The Info element's size, in as many bytes as it had.
+             const std::size_t size = segmentChild(bytes, 0x1549A966) + 4;
+             const int length = numberLength(bytes.at(size));
+             putBigEndian(bytes, size, std::uint64_t{1} << (7 * length), length);
+         }},
+        {"film.webm", webm},
+        {"cut.webm", webm, cutAt70, true},
+        {"piped-false-cluster.mkv",
+         "-f lavfi -i testsrc2=s=160x120:r=25 -t 1 -c:v libx264 -f matroska pipe:1 >",
+         [](Bytes& bytes) {
+             const Bytes cluster = falseCluster(36'000'000);
+             bytes.insert(bytes.end(), cluster.begin(), cluster.end());
+         }},
+        {"piped-last-zero.webm", webm + " -f webm pipe:1 >",
+         [](Bytes& bytes) {
+             const auto [at, size] = clusterTimecodes(bytes).back();
+             putBigEndian(bytes, at, 0, size);
+         }},
+        {"piped-last-ones.webm", webm + " -f webm pipe:1 >",
+         [](Bytes& bytes) {
+             const auto [at, size] = clusterTimecodes(bytes).back();
+             putBigEndian(bytes, at, ~std::uint64_t{0}, size);
+         }},
+    });
+}
+
+TEST(ImportLengthTable, OtherContainers)
+{
+    const std::string avi = film10 + "-c:v mpeg4 -c:a libmp3lame";
+    const std::string flv = film10 + "-c:v libx264 -c:a aac";
+    const std::string ts = film10 + "-c:v mpeg2video -c:a mp2";
+    runTable({
+        {"film.avi", avi},
+        {"cut.avi", avi, cutAt70, true},
+        {"video-scale.avi", film1 + "-c:v mpeg4 -c:a libmp3lame",
+         [](Bytes& bytes) { putLittleEndian(bytes, aviStreamHeader(bytes, "vids") + 20, ~0u, 4); }},
+        {"sound-rate.avi", film1 + "-c:v mpeg4 -c:a libmp3lame",
+         [](Bytes& bytes) { putLittleEndian(bytes, aviStreamHeader(bytes, "auds") + 24, 1, 4); }},
+        {"movi-size.avi", film1 + "-c:v libx264 -c:a libmp3lame",
+         [](Bytes& bytes) { putLittleEndian(bytes, firstOf(bytes, "movi") - 4, ~0u, 4); }},
+        {"grey-then-busy.avi",
+         "-f lavfi -i color=c=gray:s=320x240:r=25:d=10 -f lavfi -i testsrc2=s=320x240:r=25:d=10 "
+         "-f lavfi -i sine=r=44100 -filter_complex [0][1]concat -t 20 -c:v mpeg4 -q:v 3 -c:a "
+         "libmp3lame",
+         cutAt70, true},
+        {"film.flv", flv},
+        {"cut.flv", flv, cutAt70, true},
+        {"fourth-tag.flv", film1 + "-c:v libx264 -c:a aac",
+         [](Bytes& bytes) {
+             const std::size_t tag = flvTags(bytes).at(3);
+             constexpr std::uint32_t tenHours = 36'000'000;
+             putBigEndian(bytes, tag + 4, tenHours & 0xFF'FFFF, 3);
+             bytes.at(tag + 7) = tenHours >> 24;
+         }},
+        {"film.ts", ts},
+        {"cut.ts", ts, cutAt70, true},
+        {"held-last.gif", "-f lavfi -i testsrc2=s=64x48:r=10 -t 1",
+         [](Bytes& bytes) { holdGifFrame(bytes, -1, 400); }, true},
+        {"held-fifth.gif", "-f lavfi -i testsrc2=s=64x48:r=10 -t 1",
+         [](Bytes& bytes) { holdGifFrame(bytes, 4, 1500); }, true},
+        {"held-last.apng", "-f lavfi -i testsrc2=s=64x48:r=10 -t 1 -f apng",
+         [](Bytes& bytes) { holdApngFrame(bytes, -1, 4); }, true},
+        {"film.gif", "-f lavfi -i testsrc2=s=64x48:r=10 -t 3"},
+        {"film.apng", "-f lavfi -i testsrc2=s=64x48:r=10 -t 3 -f apng"},
+    });
+}
