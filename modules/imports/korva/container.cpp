@@ -15,6 +15,7 @@
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -36,6 +37,9 @@ constexpr int64_t unknownLength = UINT32_MAX;
 constexpr double longestLastPacket = 2;
 // No camera makes a picture narrower than this; a header that says so is damaged.
 constexpr int mostStretchedShape = 16;
+// At most as much is read ahead to see how a stream of sound is stamped.
+constexpr int mostPeekedPackets = 64;
+constexpr int64_t mostPeekedBytes = 256 * 1024;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -111,6 +115,16 @@ bool isUsable(const AVStream& stream, AVMediaType type)
                                       : coding.sample_rate > 0 && coding.ch_layout.nb_channels > 0;
 }
 
+bool readFrom(AVFormatContext& context, AVPacket& packet)
+{
+    for (int attempt = 0; attempt < mostFailedReads; ++attempt) {
+        const int result = av_read_frame(&context, &packet);
+        if (result >= 0 || result == AVERROR_EOF)
+            return result >= 0;
+    }
+    return false;
+}
+
 } // namespace
 
 void Container::ReleaseInput::operator()(AVIOContext* input) const
@@ -135,6 +149,8 @@ Container::Container(const std::string& path, Reads reads)
     headerSufficed = headerSuffices();
     if (!headerSufficed)
         checked(avformat_find_stream_info(context.get(), nullptr));
+    if (!mended)
+        countSamplesWhereBlocksShow();
 }
 
 // Its packets are only looked at, which needs no look at the streams' data first.
@@ -159,6 +175,12 @@ Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
     };
     if (context->nb_streams != whole.context->nb_streams || !sameStreams())
         throw MediaError("the end of the file tells other streams");
+    // Its blocks are stamped as the whole file's are.
+    for (TrackClock clock : whole.sampleClocks) {
+        clock.forgetSteps();
+        sampleClocks.push_back(clock);
+        noteMendedClock(*context->streams[clock.stream], clock);
+    }
 }
 
 namespace {
@@ -262,14 +284,71 @@ void Container::openMendedTracks(const std::string& alias, int bufferSize)
 
 Container::~Container()
 {
+    if (!sampleClocks.empty())
+        forgetMendedClocks(*context);
     if (mended) {
         forgetMendedClocks(*context);
         forgetMendedClocks(*mended->context);
     }
 }
 
+// The first packets of a stream of sound whose time base is far from its samples tell whether its
+// blocks are stamped in samples all the same. They are handed out again by read().
+void Container::countSamplesWhereBlocksShow()
+{
+    std::vector<const AVStream*> candidates;
+    for (const AVStream* stream : std::span(context->streams, context->nb_streams)) {
+        if (isUsable(*stream, AVMEDIA_TYPE_AUDIO) && mayCountSamples(*stream))
+            candidates.push_back(stream);
+    }
+    if (candidates.empty())
+        return;
+    // How many blocks of each have begun, by their places in the file.
+    std::vector<std::pair<int64_t, int>> blocks(context->nb_streams, {-1, 0});
+    const auto enoughSeen = [&] {
+        return std::ranges::all_of(candidates, [&](const AVStream* stream) {
+            return blocks[stream->index].second > blocksToCountSamples;
+        });
+    };
+    int64_t bytes = 0;
+    while (std::ssize(peeked) < mostPeekedPackets && bytes < mostPeekedBytes && !enoughSeen()) {
+        PacketPtr packet = makePacket();
+        if (!readFrom(*context, *packet))
+            break;
+        bytes += packet->size;
+        auto& [place, begun] = blocks.at(packet->stream_index);
+        if (packet->pos < 0 || packet->pos != place)
+            ++begun;
+        place = packet->pos;
+        peeked.push_back(std::move(packet));
+    }
+    std::vector<const AVPacket*> packets;
+    for (const PacketPtr& packet : peeked)
+        packets.push_back(packet.get());
+    for (const AVStream* stream : candidates) {
+        if (const std::optional<TrackClock> clock = sampleClockOf(*stream, packets)) {
+            sampleClocks.push_back(*clock);
+            noteMendedClock(*stream, *clock);
+        }
+    }
+}
+
+void Container::forgetPacketsBefore()
+{
+    peeked.clear();
+    for (TrackClock& clock : sampleClocks)
+        clock.forgetSteps();
+}
+
 const TrackClock* Container::clockOf(const AVStream& stream) const
 {
+    const auto index = static_cast<unsigned>(stream.index);
+    if (index < context->nb_streams && context->streams[index] == &stream) {
+        for (const TrackClock& clock : sampleClocks) {
+            if (clock.stream == stream.index)
+                return &clock;
+        }
+    }
     if (!mended || &indexOf(stream) != mended->context->streams[stream.index])
         return nullptr;
     for (const TrackClock& clock : mended->clocks) {
@@ -277,6 +356,11 @@ const TrackClock* Container::clockOf(const AVStream& stream) const
             return &clock;
     }
     return nullptr;
+}
+
+TrackClock* Container::clockOf(const AVStream& stream)
+{
+    return const_cast<TrackClock*>(std::as_const(*this).clockOf(stream));
 }
 
 AVStream& Container::indexOf(const AVStream& stream) const
@@ -296,7 +380,7 @@ AVFormatContext& Container::contextOf(const AVStream& stream) const
 
 bool Container::mendsClockOf(const AVStream& stream) const
 {
-    return clockOf(stream) != nullptr;
+    return mended && clockOf(stream) != nullptr;
 }
 
 int64_t Container::packetTicksOf(const AVStream& stream, int64_t indexTicks) const
@@ -493,24 +577,26 @@ void Container::readOnly(const AVStream& wanted)
         side.active = &contextOf(wanted) == side.context;
 }
 
-namespace {
-
-bool readFrom(AVFormatContext& context, AVPacket& packet)
-{
-    for (int attempt = 0; attempt < mostFailedReads; ++attempt) {
-        const int result = av_read_frame(&context, &packet);
-        if (result >= 0 || result == AVERROR_EOF)
-            return result >= 0;
-    }
-    return false;
-}
-
-} // namespace
-
 bool Container::read(AVPacket& packet)
 {
     av_packet_unref(&packet);
-    return mended ? readMerged(packet) : readFrom(*context, packet);
+    if (mended)
+        return readMerged(packet);
+    bool held = false;
+    // What was read ahead before other streams were passed over.
+    while (!held && !peeked.empty()) {
+        const PacketPtr next = std::move(peeked.front());
+        peeked.pop_front();
+        held = context->streams[next->stream_index]->discard != AVDISCARD_ALL;
+        if (held)
+            av_packet_move_ref(&packet, next.get());
+    }
+    if (!held && !readFrom(*context, packet))
+        return false;
+    if (TrackClock* clock =
+            sampleClocks.empty() ? nullptr : clockOf(*context->streams[packet.stream_index]))
+        correctTimes(*clock, *context->streams[packet.stream_index], packet);
+    return true;
 }
 
 // The packets of both sides in the order in which they lie in the file.
@@ -523,7 +609,7 @@ bool Container::readMerged(AVPacket& packet)
             side.ended = !side.held;
             AVStream* stream =
                 side.held ? side.context->streams[side.pending->stream_index] : nullptr;
-            if (const TrackClock* clock = stream ? clockOf(*stream) : nullptr)
+            if (TrackClock* clock = stream ? clockOf(*stream) : nullptr)
                 correctTimes(*clock, *stream, *side.pending);
         }
         if (side.held && (!next || side.pending->pos < next->pending->pos))
@@ -552,6 +638,7 @@ bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
     const int anyPacket = landing == Landing::anyPacket ? AVSEEK_FLAG_ANY : 0;
     if (av_seek_frame(&contextOf(guide), guide.index, ticks, AVSEEK_FLAG_BACKWARD | anyPacket) < 0)
         return false;
+    forgetPacketsBefore();
     if (mended) {
         // The other side goes to the same time by a stream of its own that is read.
         for (Side& side : mended->sides) {
@@ -583,6 +670,8 @@ bool Container::seekComputed(const AVStream& stream, double seconds)
     const bool sought = av_seek_frame(context.get(), stream.index, seekTicksOf(stream, seconds),
                                       AVSEEK_FLAG_BACKWARD) >= 0;
     context->flags &= ~AVFMT_FLAG_FAST_SEEK;
+    if (sought)
+        forgetPacketsBefore();
     return sought;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "imports/korva/matroska_layout.h"
-#include "imports/korva/mp4_clock.h"
+#include "imports/korva/stream_clock.h"
 #include "media/ffmpeg.h"
 #include "media/file_handle.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +103,10 @@ private:
     void openMendedTracks(const std::string& alias, int bufferSize);
     bool headerSuffices() const;
     void skipTornFrame();
+    void countSamplesWhereBlocksShow();
+    void forgetPacketsBefore();
     const TrackClock* clockOf(const AVStream& stream) const;
+    TrackClock* clockOf(const AVStream& stream);
     // The stream whose index and packets tell the stream's own.
     AVStream& indexOf(const AVStream& stream) const;
     AVFormatContext& contextOf(const AVStream& stream) const;
@@ -116,6 +120,10 @@ private:
     bool headerSufficed = false;
     // The tracks whose clock the header spoiled, read from the file opened once more.
     std::unique_ptr<Mended> mended;
+    // Of sound stamped in its samples on a time base that says otherwise.
+    std::vector<TrackClock> sampleClocks;
+    // Read to see how the packets are stamped, and handed out before any others.
+    std::deque<PacketPtr> peeked;
 };
 
 // Times in this plug-in are seconds on the file's own clock, which need not start at zero.

@@ -432,8 +432,7 @@ TEST(ImportLengthTable, Sound)
              const std::size_t rate = 4 + 4 + 10;
              const std::uint64_t word = bigEndian(bytes, rate, 3);
              putBigEndian(bytes, rate, (word & 0x0F) | 1 << 4, 3);
-         },
-         false, false},
+         }},
         {"tone.ogg", tone10 + "-c:a libvorbis"},
         {"cut.ogg", tone10 + "-c:a libvorbis", cutAt70, true},
         {"tone.m4a", tone10 + "-c:a aac"},

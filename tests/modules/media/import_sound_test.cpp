@@ -318,3 +318,74 @@ TEST(ImportSound, OfAFilmWhoseFirstPictureTellsADamagedTimeStaysInStep)
         EXPECT_NEAR(clip.numberAt(half * 500 + 170), (half * 500 + 170) / 40, 1) << half;
     }
 }
+
+namespace {
+
+// A Matroska element's size field, after an ID of four bytes, set to 0 in as many bytes as it has.
+// The SeekHead before it names the ID as well, after the head of a SeekID of four bytes.
+void emptyElement(Bytes& bytes, std::string_view id)
+{
+    std::size_t at = firstBox(bytes, id);
+    if (at >= 3 && bytes[at - 3] == 0x53 && bytes[at - 2] == 0xAB && bytes[at - 1] == 0x84)
+        at += 4 + firstBox(Bytes(bytes.begin() + at + 4, bytes.end()), id);
+    const std::size_t size = at + 4;
+    int length = 1;
+    while (length < 8 && !(bytes.at(size) & (0x80 >> (length - 1))))
+        ++length;
+    for (int byte = 0; byte < length; ++byte)
+        bytes.at(size + byte) = byte == 0 ? static_cast<std::uint8_t>(0x80 >> (length - 1)) : 0;
+}
+
+} // namespace
+
+// One field of a header spoils the clock of the sound's blocks, while the blocks themselves tell
+// their rate: the clip plays what ffmpeg decodes, from the start and after a seek.
+TEST(ImportSound, WhoseHeaderSpoilsItsClockIsWhatFfmpegDecodes)
+{
+    const std::string sweep = "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*t*(300+300*t))':s=44100:d=1\" ";
+    const struct {
+        const char* file;
+        std::string making;
+        void (*spoil)(Bytes&);
+    } cases[] = {
+        // STREAMINFO's sample rate, 20 bits after two 16-bit and two 24-bit sizes, made 1.
+        {"rate-one.flac", sweep + "-c:a flac",
+         [](Bytes& bytes) {
+             const std::size_t rate = 4 + 4 + 10;
+             bytes.at(rate) = 0;
+             bytes.at(rate + 1) = 0;
+             bytes.at(rate + 2) = static_cast<std::uint8_t>(1 << 4 | (bytes.at(rate + 2) & 0x0F));
+         }},
+        // Laced sound, whose Info element, of size 0, loses its time-stamp scale.
+        {"info-size.mka", sweep + "-c:a pcm_s16le laced.wav && mkvmerge -q laced.wav -o",
+         [](Bytes& bytes) { emptyElement(bytes, "\x15\x49\xA9\x66"); }},
+    };
+    for (const auto& [file, making, spoil] : cases) {
+        SCOPED_TRACE(file);
+        const std::string intact = std::string("intact-") + file;
+        ffmpeg(making + " " + intact);
+        Bytes bytes = readFile(intact).value();
+        spoil(bytes);
+        writeTestFile(file, bytes);
+        const Samples decoded = decodeSamples(file);
+        ASSERT_EQ(decoded.size(), 44100u) << "ffmpeg decodes the whole second";
+
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        EXPECT_NEAR(clip.info.lengthMs, 1000, 30);
+        const Samples played = clip.sound(1000, 44100);
+        int worst = 0;
+        for (std::size_t sample = 0; sample < played.size(); ++sample)
+            worst = std::max(worst, std::abs(played[sample] - decoded[sample]));
+        EXPECT_LE(worst, 2);
+        for (const int ms : {700, 250}) {
+            clip.seekSound(ms);
+            const Samples sought = clip.sound(100, 44100);
+            const Samples there = part(decoded, ms * 441 / 10, sought.size());
+            int off = 0;
+            for (std::size_t sample = 0; sample < sought.size(); ++sample)
+                off = std::max(off, std::abs(sought[sample] - there[sample]));
+            EXPECT_LE(off, 2) << "at " << ms << " ms";
+        }
+    }
+}

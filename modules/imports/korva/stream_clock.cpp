@@ -1,4 +1,4 @@
-#include "imports/korva/mp4_clock.h"
+#include "imports/korva/stream_clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -102,19 +102,23 @@ std::vector<TrackClock> mendedClocks(const AVFormatContext& context)
         const AVRational tick = av_d2q(film / *ticks, INT_MAX);
         if (tick.num > 0 && std::abs(av_q2d(tick) * *ticks - film) < longestLastPacket) {
             const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-            clocks.push_back({stream->index, tick, std::nullopt,
-                              video ? av_d2q(packets / film, INT_MAX) : AVRational{}});
+            TrackClock clock;
+            clock.stream = stream->index;
+            clock.tick = tick;
+            clock.frameRate = video ? av_d2q(packets / film, INT_MAX) : AVRational{};
+            clocks.push_back(clock);
             continue;
         }
         // Where the track's own length is the film's, only the spacing of its samples is spoiled.
         if (stream->duration > 0 &&
             std::abs(static_cast<double>(stream->duration) * av_q2d(stream->time_base) - film) <=
                 longestLastPacket) {
-            clocks.push_back(
-                {stream->index,
-                 stream->time_base,
-                 TrackClock::EvenSpacing{entryOf(*stream, 0)->timestamp, stream->duration, packets},
-                 {}});
+            TrackClock clock;
+            clock.stream = stream->index;
+            clock.tick = stream->time_base;
+            clock.spacing =
+                TrackClock::EvenSpacing{entryOf(*stream, 0)->timestamp, stream->duration, packets};
+            clocks.push_back(clock);
         }
     }
     return clocks;
@@ -145,8 +149,135 @@ int64_t indexTicksOf(const TrackClock& clock, AVStream& stream, int64_t ticks)
     return entryOf(stream, static_cast<int>(number))->timestamp;
 }
 
-void correctTimes(const TrackClock& clock, AVStream& stream, AVPacket& packet)
+namespace {
+
+// A time base this many times longer or shorter than a sample is no count of samples.
+constexpr double sampleClockGap = 2;
+// By as much as this share of its samples, and a tick, a block's time may be rounded.
+constexpr int64_t sampleRounding = 100;
+
+// What a packet of sound holds, where its size or the codec's blocks tell; 0 otherwise.
+int samplesOf(const AVStream& stream, const AVPacket& packet)
 {
+    return std::max(0, av_get_audio_frame_duration2(stream.codecpar, packet.size));
+}
+
+// What each of the stream's packets holds, as its size tells or else as it decodes; 0 for one
+// that gives no sound.
+std::vector<int> heldSamples(const AVStream& stream, std::span<const AVPacket* const> packets)
+{
+    std::vector<int> held;
+    // Opened at the first packet whose size tells nothing.
+    CodecPtr codec;
+    const FramePtr frame = makeFrame();
+    for (const AVPacket* packet : packets) {
+        if (packet->stream_index != stream.index)
+            continue;
+        held.push_back(samplesOf(stream, *packet));
+        if (held.back() > 0)
+            continue;
+        if (!codec) {
+            const AVCodec* kind = avcodec_find_decoder(stream.codecpar->codec_id);
+            codec.reset(kind ? avcodec_alloc_context3(kind) : nullptr);
+            if (!codec || avcodec_parameters_to_context(codec.get(), stream.codecpar) < 0 ||
+                avcodec_open2(codec.get(), kind, nullptr) < 0)
+                return {};
+        }
+        if (avcodec_send_packet(codec.get(), packet) < 0)
+            continue;
+        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
+            held.back() += frame->nb_samples;
+            av_frame_unref(frame.get());
+        }
+    }
+    return held;
+}
+
+} // namespace
+
+bool mayCountSamples(const AVStream& stream)
+{
+    const AVCodecParameters& coding = *stream.codecpar;
+    if (coding.codec_type != AVMEDIA_TYPE_AUDIO || coding.sample_rate <= 1 ||
+        stream.time_base.num <= 0 || stream.time_base.den <= 0)
+        return false;
+    const double ticksPerSample = av_q2d(stream.time_base) * coding.sample_rate;
+    return ticksPerSample > sampleClockGap || ticksPerSample < 1 / sampleClockGap;
+}
+
+std::optional<TrackClock> sampleClockOf(const AVStream& stream,
+                                        std::span<const AVPacket* const> packets)
+{
+    if (!mayCountSamples(stream))
+        return std::nullopt;
+    // The packets of one block lie at its place in the file.
+    struct Block {
+        int64_t place = -1;
+        int64_t time = 0;
+        int64_t samples = 0;
+    };
+    std::vector<Block> blocks;
+    const std::vector<int> held = heldSamples(stream, packets);
+    size_t number = 0;
+    for (const AVPacket* packet : packets) {
+        if (packet->stream_index != stream.index)
+            continue;
+        const int samples = number < held.size() ? held[number++] : 0;
+        if (samples == 0)
+            return std::nullopt;
+        if (blocks.empty() || packet->pos < 0 || packet->pos != blocks.back().place) {
+            if (packet->pts == AV_NOPTS_VALUE)
+                return std::nullopt;
+            blocks.push_back({packet->pos, packet->pts, 0});
+        }
+        blocks.back().samples += samples;
+    }
+    if (std::ssize(blocks) < blocksToCountSamples)
+        return std::nullopt;
+    // The last block seen may lack packets that follow.
+    for (size_t block = 0; block + 1 < blocks.size(); ++block) {
+        const int64_t step = blocks[block + 1].time - blocks[block].time;
+        if (std::abs(step - blocks[block].samples) > 1 + blocks[block].samples / sampleRounding)
+            return std::nullopt;
+    }
+    TrackClock clock;
+    clock.stream = stream.index;
+    clock.tick = AVRational{1, stream.codecpar->sample_rate};
+    clock.sampleSteps = TrackClock::SampleSteps{};
+    clock.sampleSteps->usualSamples = held.front();
+    return clock;
+}
+
+void correctTimes(TrackClock& clock, AVStream& stream, AVPacket& packet)
+{
+    if (clock.sampleSteps) {
+        TrackClock::SampleSteps& steps = *clock.sampleSteps;
+        int64_t time = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if (packet.pos >= 0 && packet.pos == steps.blockPlace) {
+            // Where the size of the one before does not tell its samples, the step from the
+            // block's start is on the time base, as a container's default length of a packet is.
+            if (steps.next != AV_NOPTS_VALUE)
+                time = steps.next;
+            else if (time != AV_NOPTS_VALUE)
+                time = steps.blockTime +
+                       av_rescale_q(time - steps.blockStamp, stream.time_base, clock.tick);
+            else
+                time = steps.guessed;
+        } else {
+            // A block without a time of its own follows the one before.
+            if (time == AV_NOPTS_VALUE)
+                time = steps.guessed;
+            steps.blockStamp = steps.blockTime = time;
+        }
+        steps.blockPlace = packet.pos;
+        const int sized = samplesOf(stream, packet);
+        const int samples = sized > 0 ? sized : steps.usualSamples;
+        steps.next = sized > 0 && time != AV_NOPTS_VALUE ? time + sized : AV_NOPTS_VALUE;
+        steps.guessed = time != AV_NOPTS_VALUE ? time + samples : AV_NOPTS_VALUE;
+        packet.pts = packet.dts = time;
+        packet.duration = samples;
+        return;
+    }
     const int64_t decoded = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
     if (decoded == AV_NOPTS_VALUE)
         return;
