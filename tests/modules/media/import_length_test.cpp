@@ -341,6 +341,15 @@ const Damage damages[] = {
      [](Bytes& bytes) {
          putBigEndian(bytes, firstOf(bytes, "avc1", firstOf(bytes, "stsd")) + 30, 65535, 2);
      }},
+    // The track's header keeps 640 x 428, by which the stored height makes pixels 65535:428, once
+    // the box that gives their shape, which QuickTime files have, is renamed to one unknown.
+    {"height.mov",
+     "-f lavfi -i testsrc2=s=640x428:r=25 -f lavfi -i sine -t 4 -c:v libx264 -c:a pcm_s16le",
+     [](Bytes& bytes) {
+         const std::size_t entry = firstOf(bytes, "avc1", firstOf(bytes, "stsd"));
+         putBigEndian(bytes, entry + 30, 65535, 2);
+         putBigEndian(bytes, firstOf(bytes, "pasp", entry), 0x7878'7878, 4);
+     }},
     {"width.mkv", film4s + "-c:v libvpx -c:a libvorbis",
      [](Bytes& bytes) {
          // The element's identifier, a size of two bytes and 320.
