@@ -48,6 +48,8 @@ public:
     // its last `clusters` is opened on its own, with the same streams, and their packets tell
     // where the streams end. Null for other files, and where there are not as many to be found.
     std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
+    // True for a Matroska file whose first cluster is its last.
+    bool holdsOneMatroskaCluster() const;
     // Reads the file's own bytes, wherever FFmpeg is in it.
     ReadAt bytes() const;
     // Whether FFmpeg's name of the format begins so.
@@ -112,6 +114,8 @@ private:
     AVFormatContext& contextOf(const AVStream& stream) const;
     int64_t seekTicksOf(const AVStream& stream, double seconds) const;
     bool readMerged(AVPacket& packet);
+    // Read once, where asked for; nothing for a file that is no Matroska.
+    const std::optional<MatroskaLayout>& matroskaLayout() const;
 
     FileHandle file;
     std::unique_ptr<FileSplice> splice;
@@ -124,6 +128,7 @@ private:
     std::vector<TrackClock> sampleClocks;
     // Read to see how the packets are stamped, and handed out before any others.
     std::deque<PacketPtr> peeked;
+    mutable std::optional<std::optional<MatroskaLayout>> layoutRead;
 };
 
 // Times in this plug-in are seconds on the file's own clock, which need not start at zero.

@@ -238,6 +238,24 @@ std::optional<MatroskaCluster> clusterAt(std::span<const uint8_t> bytes, int64_t
     return found;
 }
 
+// True when no cluster follows that at `place` up to the segment's end, by the sizes of the
+// parts after it; `elements` of the header were read already.
+bool isLastCluster(const ReadAt& read, int64_t place, const Head& cluster, int64_t segmentEnd,
+                   int64_t elements)
+{
+    for (Head head = cluster;; ++elements) {
+        if (head.size == unknownSize)
+            return false;
+        if (head.size >= segmentEnd - place - static_cast<int64_t>(head.length))
+            return true;
+        place += static_cast<int64_t>(head.length) + head.size;
+        const std::optional<Head> next = headAt(read, place);
+        if (!next || next->id == clusterId || elements == mostHeaderElements)
+            return false;
+        head = *next;
+    }
+}
+
 } // namespace
 
 std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t size)
@@ -261,6 +279,7 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
             return std::nullopt;
         if (head->id == clusterId) {
             layout.firstCluster = place;
+            layout.oneCluster = isLastCluster(read, place, *head, segmentEnd, elements);
             break;
         }
         if (head->size == unknownSize)

@@ -11,6 +11,9 @@
 struct MatroskaLayout {
     // All before it is the file's header: its tracks, and where to find the rest.
     int64_t firstCluster = 0;
+    // True when the first cluster is the last: it reaches the end of the file, or all after it
+    // that its size leaves are other parts.
+    bool oneCluster = false;
     // True when the index of the clusters (its cues) lies wholly within the file.
     bool indexed = false;
     // The numbers that the header gives its tracks; none where it could not be read.

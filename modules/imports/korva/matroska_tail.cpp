@@ -108,17 +108,33 @@ int readSpliced(void* opaque, uint8_t* buffer, int size)
     return AVERROR_EOF;
 }
 
+const std::optional<MatroskaLayout>& Container::matroskaLayout() const
+{
+    if (!layoutRead)
+        layoutRead = isFormat("matroska") && canSeek()
+                         ? readMatroskaLayout(readingFrom(file.get()), size())
+                         : std::nullopt;
+    return *layoutRead;
+}
+
+bool Container::holdsOneMatroskaCluster() const
+{
+    const std::optional<MatroskaLayout>& read = matroskaLayout();
+    return read && read->oneCluster;
+}
+
 std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
 {
-    if (!isFormat("matroska") || !canSeek())
+    const std::optional<MatroskaLayout>& layout = matroskaLayout();
+    if (!layout)
         return nullptr;
     const ReadAt read = readingFrom(file.get());
     const int64_t fileSize = size();
-    const std::optional<MatroskaLayout> layout = readMatroskaLayout(read, fileSize);
-    // An index at the front of a file cut short lists clusters that it lacks.
+    // An index at the front of a file cut short lists clusters that it lacks. Of a file whose first
+    // cluster is its last, reading on from the head reads what a search would find.
     const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
     const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
-    if (!layout || !guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)))
+    if (!guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)) || layout->oneCluster)
         return nullptr;
     // The search reads the end of the file backwards, in windows that join.
     std::vector<std::pair<int64_t, std::vector<uint8_t>>> searched;

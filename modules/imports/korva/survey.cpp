@@ -328,6 +328,8 @@ struct Tail {
     bool counted = false;
     // Where the main stream ends at its bit rate, by the bytes that the file holds.
     std::optional<double> bytesEnd;
+    // All packets were read on from the head to the end of the file, and counted.
+    bool readThrough = false;
     // Where each stream ends by the file's own layout at its end, read without FFmpeg.
     std::optional<double> videoEnd;
     std::optional<double> soundEnd;
@@ -448,11 +450,19 @@ Tail readTail(Container& container, Watcher& video, Watcher& sound, const AVStre
         if (const std::optional<Tail> tail = lookAtFlvTail(container, video, sound))
             return *tail;
     }
-    if (container.isFormat("mov") && container.canSeek())
-        readTracksToTheEnd(container, video, sound);
-    else if (!readLastClusters(container, video, sound))
-        readTailAnyhow(container, video, sound, stream);
     Tail tail;
+    if (container.isFormat("mov") && container.canSeek()) {
+        readTracksToTheEnd(container, video, sound);
+    } else if (!readLastClusters(container, video, sound)) {
+        // In one cluster, a seek lands at its start, and FFmpeg reads on to find the time in it:
+        // reading on from here reads it once.
+        if (container.holdsOneMatroskaCluster()) {
+            readAll(container, video, sound);
+            tail.readThrough = true;
+            return tail;
+        }
+        readTailAnyhow(container, video, sound, stream);
+    }
     tail.timed = true;
     return tail;
 }
@@ -601,15 +611,17 @@ Survey survey(Container& container)
             watchers.push_back(watcher);
     }
     std::vector<StreamLength> lengths = witnessesOf(container, watchers, findings, tail);
-    if (goesOn)
+    // All packets were read already where the file ended first, or the look at its tail read on to
+    // its end.
+    const bool allCounted = !goesOn || tail.readThrough;
+    if (!allCounted)
         decideLengths(lengths);
-    // All packets were read already where the file ended first.
-    for (size_t index = 0; index < lengths.size() && !goesOn; ++index)
+    for (size_t index = 0; index < lengths.size() && allCounted; ++index)
         lengths[index].end = watchers[index]->end();
     const auto anyUndecided = [&] {
         return std::ranges::any_of(lengths, [](const StreamLength& length) { return !length.end; });
     };
-    if (goesOn && tail.timed && anyUndecided()) {
+    if (!allCounted && tail.timed && anyUndecided()) {
         if (const std::unique_ptr<Container> clusters =
                 container.lastClustersOfUnindexedMatroska(2)) {
             video.restart();

@@ -41,6 +41,37 @@ TEST(ImportBadInput, OnlyRegularMediaFilesOpen)
     EXPECT_EQ(bare.numberAt(200), 5);
 }
 
+// Before its sound, a file holds bytes in which a few MPEG sound packets stand loose, each with a
+// frame. FFmpeg's probe takes it for a program stream, at a score that it calls a likely mistake,
+// and decodes their frames alone; but a program stream begins with a pack, and this is none.
+TEST(ImportBadInput, LooseSoundPacketsMakeNoProgramStream)
+{
+    ffmpeg("-f lavfi -i sine -t 20 -c:a libmp3lame -b:a 128k tone.mp3");
+    // Frames of 576 bytes each.
+    ffmpeg("-f lavfi -i sine=r=48000 -t 0.2 -c:a mp2 -b:a 192k -f mp2 frames.mp2");
+    const Bytes frames = readFile("frames.mp2").value();
+    constexpr std::size_t frame = 576;
+    Bytes bytes(600'000);
+    std::mt19937 random(1);
+    std::ranges::generate(bytes, [&] { return static_cast<std::uint8_t>(random() % 255 + 1); });
+    for (std::size_t packet = 0; packet < 6; ++packet) {
+        // Its start code, its length, and a head without times.
+        Bytes loose = {0x00, 0x00, 0x01, 0xC0, (frame + 1) >> 8, (frame + 1) & 0xFF, 0x0F};
+        loose.insert(loose.end(), frames.begin() + packet * frame,
+                     frames.begin() + (packet + 1) * frame);
+        std::ranges::copy(loose, bytes.begin() + 1000 + packet * 3000);
+    }
+    const Bytes tone = readFile("tone.mp3").value();
+    bytes.insert(bytes.end(), tone.begin(), tone.end());
+    writeTestFile("behind-packets.mp3", bytes);
+    const Bytes probed = runCommand("ffprobe -v error -show_entries format=format_name,probe_score "
+                                    "-of csv=p=0 behind-packets.mp3");
+    ASSERT_EQ(std::string(probed.begin(), probed.end()), "mpeg,25\n");
+
+    const Clip clip("behind-packets.mp3");
+    EXPECT_FALSE(clip.opened) << clip.info.lengthMs;
+}
+
 TEST(ImportBadInput, ANameThatLooksLikeMoreIsJustAName)
 {
     ffmpeg(numberedFrames("25", 0.4) + "frame%d.tga");

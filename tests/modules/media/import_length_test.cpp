@@ -590,6 +590,26 @@ void insertEmptyJunk(Bytes& bytes, int chunks)
     putLittleEndian(bytes, 4, bytes.size() - 8, 4);
 }
 
+const std::string oneCluster = " -cluster_size_limit 1000000000 -cluster_time_limit 100000";
+// Frames that no codec makes much smaller: some 24 MB of them.
+const std::string noisy8s =
+    "-f lavfi -i \"nullsrc=s=320x240:r=25,geq=lum=random(1)*255:cb=128:cr=128\" -f lavfi -i sine "
+    "-t 8 ";
+
+// The size of the first point of a Matroska file's index becomes unknown: all its bits set.
+void unknownSizeOfFirstCuePoint(Bytes& bytes)
+{
+    const std::size_t cues = allOf(bytes, "\x1C\x53\xBB\x6B").back() + 4;
+    std::size_t point = cues + std::countl_zero(bytes.at(cues)) + 1;
+    // Past a check sum of the index, which FFmpeg does not test.
+    if (bytes.at(point) == 0xBF)
+        point += 6;
+    ASSERT_EQ(bytes.at(point), 0xBB);
+    const int length = std::countl_zero(bytes.at(point + 1)) + 1;
+    bytes[point + 1] = static_cast<std::uint8_t>(0xFF >> (length - 1));
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(point) + 2, length - 1, 0xFF);
+}
+
 } // namespace
 
 // A header that loops, or that holds a great many small parts, is read through once.
@@ -613,6 +633,15 @@ TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
          film4s + "-c:v libx264 -c:a aac -attach noise.bin -metadata:s:t "
                   "mimetype=application/octet-stream -f matroska -live 1",
          [](Bytes& bytes) { bytes.resize(bytes.size() * 99 / 100); }, 1'000'000},
+        // All packets in one cluster, which each look at the tail would read whole.
+        {"one-cluster.mkv", film4s + "-c:v libx264 -b:v 1M -g 1000 -c:a aac" + oneCluster,
+         [](Bytes&) {}, 256 * 1024},
+        {"one-cluster-cue.mkv", film4s + "-c:v libx264 -b:v 1M -g 1000 -c:a aac" + oneCluster,
+         [](Bytes& bytes) { unknownSizeOfFirstCuePoint(bytes); }, 256 * 1024},
+        // Cut short, its one cluster begins far before the end.
+        {"cut-one-cluster.mkv",
+         noisy8s + "-c:v libx264 -preset ultrafast -qp 0 -g 1000 -c:a aac" + oneCluster,
+         [](Bytes& bytes) { bytes.resize(bytes.size() * 9 / 10); }, 256 * 1024},
     };
     std::mt19937 random(1);
     Bytes noise(2'000'000);
@@ -633,6 +662,10 @@ TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
         ASSERT_TRUE(clip.opened);
         EXPECT_LE(read, bytes.size() + readAgain) << "of " << bytes.size();
         EXPECT_LT(readCalls() - callsBefore, 10'000u);
-        EXPECT_NEAR(clip.info.lengthMs, probedSeconds(file) * 1000, 100);
+        // Where its pictures end, for a file cut short, whose header tells the length of the whole.
+        const double lengthMs = std::string_view(file).starts_with("cut-")
+                                    ? decodedPictures(file) * 1000 / 25.0
+                                    : probedSeconds(file) * 1000;
+        EXPECT_NEAR(clip.info.lengthMs, lengthMs, 100);
     }
 }
