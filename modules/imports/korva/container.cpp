@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -40,6 +41,7 @@ constexpr int mostStretchedShape = 16;
 // At most as much is read ahead to see how a stream of sound is stamped.
 constexpr int mostPeekedPackets = 64;
 constexpr int64_t mostPeekedBytes = 256 * 1024;
+constexpr double fallbackFrameRate = 25;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -99,9 +101,9 @@ std::string aliasFor(const std::string& path)
     return "media." + extension;
 }
 
-int64_t ticksOf(double seconds, const AVStream& stream)
+int64_t ticksOf(double seconds, AVRational tick)
 {
-    const double ticks = std::floor(seconds / av_q2d(tickOf(stream)));
+    const double ticks = std::floor(seconds / av_q2d(tick));
     return static_cast<int64_t>(std::clamp(ticks, -largestTicks, largestTicks));
 }
 
@@ -179,7 +181,6 @@ Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
     for (TrackClock clock : whole.sampleClocks) {
         clock.forgetSteps();
         sampleClocks.push_back(clock);
-        noteMendedClock(*context->streams[clock.stream], clock);
     }
 }
 
@@ -275,22 +276,10 @@ void Container::openMendedTracks(const std::string& alias, int bufferSize)
     }
     opened->sides[0].context = context.get();
     opened->sides[1].context = opened->context.get();
-    for (const TrackClock& clock : opened->clocks) {
-        noteMendedClock(*context->streams[clock.stream], clock);
-        noteMendedClock(*opened->context->streams[clock.stream], clock);
-    }
     mended = std::move(opened);
 }
 
-Container::~Container()
-{
-    if (!sampleClocks.empty())
-        forgetMendedClocks(*context);
-    if (mended) {
-        forgetMendedClocks(*context);
-        forgetMendedClocks(*mended->context);
-    }
-}
+Container::~Container() = default;
 
 // The first packets of a stream of sound whose time base is far from its samples tell whether its
 // blocks are stamped in samples all the same. They are handed out again by read().
@@ -326,10 +315,8 @@ void Container::countSamplesWhereBlocksShow()
     for (const PacketPtr& packet : peeked)
         packets.push_back(packet.get());
     for (const AVStream* stream : candidates) {
-        if (const std::optional<TrackClock> clock = sampleClockOf(*stream, packets)) {
+        if (const std::optional<TrackClock> clock = sampleClockOf(*stream, packets))
             sampleClocks.push_back(*clock);
-            noteMendedClock(*stream, *clock);
-        }
     }
 }
 
@@ -338,6 +325,33 @@ void Container::forgetPacketsBefore()
     peeked.clear();
     for (TrackClock& clock : sampleClocks)
         clock.forgetSteps();
+}
+
+bool Container::holds(const AVStream& stream) const
+{
+    const auto index = static_cast<unsigned>(stream.index);
+    return index < context->nb_streams &&
+           (context->streams[index] == &stream || (mended && index < mended->context->nb_streams &&
+                                                   mended->context->streams[index] == &stream));
+}
+
+AVRational Container::tick(const AVStream& stream) const
+{
+    assert(holds(stream));
+    const TrackClock* clock = clockOf(stream);
+    return clock ? clock->tick : stream.time_base;
+}
+
+double Container::frameRateOf(const AVStream& stream) const
+{
+    assert(holds(stream));
+    if (const TrackClock* clock = clockOf(stream); clock && clock->frameRate.num > 0)
+        return av_q2d(clock->frameRate);
+    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
+        if (rate.num > 0 && rate.den > 0)
+            return av_q2d(rate);
+    }
+    return fallbackFrameRate;
 }
 
 const TrackClock* Container::clockOf(const AVStream& stream) const
@@ -393,7 +407,7 @@ int64_t Container::packetTicksOf(const AVStream& stream, int64_t indexTicks) con
 int64_t Container::seekTicksOf(const AVStream& stream, double seconds) const
 {
     const TrackClock* clock = clockOf(stream);
-    const int64_t ticks = ticksOf(seconds, stream);
+    const int64_t ticks = ticksOf(seconds, tick(stream));
     return clock ? indexTicksOf(*clock, indexOf(stream), ticks) : ticks;
 }
 

@@ -84,6 +84,17 @@ public:
     // edit lists: as one stretch.
     bool mendsClockOf(const AVStream& stream) const;
 
+    // The length of a tick of the stream's times: its time base, unless a damaged header spoiled
+    // its clock, whose correction this file holds. The stream is one of this file's.
+    AVRational tick(const AVStream& stream) const;
+    // Times in this plug-in are seconds on the file's own clock, which need not start at zero.
+    double secondsOf(int64_t ticks, const AVStream& stream) const
+    {
+        return static_cast<double>(ticks) * av_q2d(tick(stream));
+    }
+    // The usual number of pictures a second: that of the mended clock, where there is one.
+    double frameRateOf(const AVStream& stream) const;
+
 private:
     struct ReleaseInput {
         void operator()(AVIOContext* input) const;
@@ -107,6 +118,8 @@ private:
     void skipTornFrame();
     void countSamplesWhereBlocksShow();
     void forgetPacketsBefore();
+    // Whether the stream is one of this file's, from either opening of it.
+    bool holds(const AVStream& stream) const;
     const TrackClock* clockOf(const AVStream& stream) const;
     TrackClock* clockOf(const AVStream& stream);
     // The stream whose index and packets tell the stream's own.
@@ -130,9 +143,3 @@ private:
     std::deque<PacketPtr> peeked;
     mutable std::optional<std::optional<MatroskaLayout>> layoutRead;
 };
-
-// Times in this plug-in are seconds on the file's own clock, which need not start at zero.
-inline double secondsOf(int64_t ticks, const AVStream& stream)
-{
-    return static_cast<double>(ticks) * av_q2d(tickOf(stream));
-}

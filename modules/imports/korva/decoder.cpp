@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double fallbackFrameRate = 25;
 constexpr int mostFailedFrames = 100;
 // More would cost each open clip much memory, and gain little.
 constexpr unsigned mostThreads = 4;
@@ -27,24 +26,13 @@ const AVCodec* decoderFor(const AVStream& stream)
 
 } // namespace
 
-double frameRateOf(const AVStream& stream)
-{
-    if (const std::optional<AVRational> mended = mendedFrameRate(stream))
-        return av_q2d(*mended);
-    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
-        if (rate.num > 0 && rate.den > 0)
-            return av_q2d(rate);
-    }
-    return fallbackFrameRate;
-}
-
 int decoderThreads()
 {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads));
 }
 
-Decoder::Decoder(const AVStream& stream, Effort effort, int threads)
-    : stream(stream), effort(effort), threads(threads)
+Decoder::Decoder(const Container& container, const AVStream& stream, Effort effort, int threads)
+    : container(container), stream(stream), effort(effort), threads(threads)
 {
     open();
 }
@@ -54,7 +42,7 @@ void Decoder::open()
     const AVCodec* kind = decoderFor(stream);
     codec.reset(allocated(avcodec_alloc_context3(kind)));
     checked(avcodec_parameters_to_context(codec.get(), stream.codecpar));
-    codec->pkt_timebase = tickOf(stream);
+    codec->pkt_timebase = container.tick(stream);
     codec->thread_count = threads;
     if (effort == Effort::glimpse) {
         codec->skip_loop_filter = AVDISCARD_ALL;
@@ -85,7 +73,8 @@ std::optional<TimedFrame> Decoder::receive()
         if (result < 0)
             continue;
         const int64_t ticks = frame->best_effort_timestamp;
-        const double time = ticks == AV_NOPTS_VALUE ? expectedTime : secondsOf(ticks, stream);
+        const double time =
+            ticks == AV_NOPTS_VALUE ? expectedTime : container.secondsOf(ticks, stream);
         expectedTime = time + durationOf(*frame);
         return TimedFrame{std::move(frame), time};
     }
@@ -112,5 +101,5 @@ double Decoder::durationOf(const AVFrame& frame) const
 {
     if (frame.sample_rate > 0)
         return static_cast<double>(frame.nb_samples) / frame.sample_rate;
-    return 1 / frameRateOf(stream);
+    return 1 / container.frameRateOf(stream);
 }

@@ -25,8 +25,9 @@ struct TimedFrame {
 class Decoder {
 public:
     // Throws MediaError. A glimpse is quick and right in all but the pixels and their number.
+    // The stream is one of the container's, which tells its clock and outlives the decoder.
     enum class Effort { full, glimpse };
-    Decoder(const AVStream& stream, Effort effort, int threads = 1);
+    Decoder(const Container& container, const AVStream& stream, Effort effort, int threads = 1);
 
     // Only after receive() has run dry. Null ends the stream. A packet whose picture will not be
     // looked at is decoded only if other pictures depend on it.
@@ -41,15 +42,13 @@ private:
     void open();
     double durationOf(const AVFrame& frame) const;
 
+    const Container& container;
     const AVStream& stream;
     Effort effort;
     int threads;
     CodecPtr codec;
     double expectedTime = 0;
 };
-
-// The usual number of pictures a second.
-double frameRateOf(const AVStream& stream);
 
 // For a video decoder that need not spare memory.
 int decoderThreads();

@@ -58,10 +58,10 @@ int depthOf(int pixelFormat)
     return depth;
 }
 
-double roundingOf(const AVStream& stream)
+double roundingOf(const Container& container, const AVStream& stream)
 {
-    const double tick = av_q2d(tickOf(stream));
-    const double ticksPerFrame = 1 / (frameRateOf(stream) * tick);
+    const double tick = av_q2d(container.tick(stream));
+    const double ticksPerFrame = 1 / (container.frameRateOf(stream) * tick);
     const bool exact = std::abs(ticksPerFrame - std::round(ticksPerFrame)) < negligible;
     return exact ? 0 : std::min(tick, coarsestTick) / 2;
 }
@@ -93,11 +93,11 @@ PictureSize storedSize(const AVStream& stream, const AVFrame* frame)
 
 // Of the rates that the stream gives, the one that its packets bear out. A container's guess can
 // be far off, such as the rate of its clock's ticks.
-double shownRate(const AVStream& stream, double packetRate)
+double shownRate(const Container& container, const AVStream& stream, double packetRate)
 {
     constexpr double agreement = 0.1;
     if (packetRate <= 0)
-        return frameRateOf(stream);
+        return container.frameRateOf(stream);
     double best = packetRate;
     for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
         const double candidate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
@@ -108,7 +108,7 @@ double shownRate(const AVStream& stream, double packetRate)
     return best;
 }
 
-VideoFacts videoFacts(const StreamSurvey& found, bool still)
+VideoFacts videoFacts(const Container& container, const StreamSurvey& found, bool still)
 {
     const AVStream& stream = *found.stream;
     const AVFrame* frame = found.frames.empty() ? nullptr : found.frames.front().frame.get();
@@ -116,18 +116,18 @@ VideoFacts videoFacts(const StreamSurvey& found, bool still)
     const bool frameStarts =
         frame && std::abs(found.frames.front().time - found.span.start) <= damagedTimeGap;
     const double start = frameStarts ? found.frames.front().time : found.span.start;
-    const double frameRate = frameRateOf(stream);
+    const double frameRate = container.frameRateOf(stream);
     const double end = found.span.end + decoderLag(found);
 
     VideoFacts facts;
     facts.span = {start, start + inWholeFrames(end - start, frameRate)};
-    facts.rounding = roundingOf(stream);
+    facts.rounding = roundingOf(container, stream);
     facts.shownSize = Geometry::of(stream, frame).shownSize(storedSize(stream, frame));
     facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
     facts.still = still;
     facts.description =
         codecName(stream) +
-        (still ? "" : ", " + rateText(shownRate(stream, found.packetRate)) + " fps");
+        (still ? "" : ", " + rateText(shownRate(container, stream, found.packetRate)) + " fps");
     return facts;
 }
 
@@ -144,23 +144,25 @@ std::string channelsText(const AVChannelLayout& layout)
 // Whether the blocks after the first are stamped in whole ticks that add up to less than their
 // length, as where the file has no times and they are counted for it. A container may also count
 // its blocks one tick each on a clock far finer than theirs, as an AVI file's header may set it.
-double countedSpacing(const StreamSurvey& found, bool timesCounted, int gridSamples, int rate)
+double countedSpacing(const Container& container, const StreamSurvey& found, int gridSamples,
+                      int rate)
 {
     constexpr size_t blocksCompared = 4;
+    const bool timesCounted = container.timesCounted();
     const std::vector<TimedFrame>& blocks = found.frames;
     if (gridSamples == 0 || blocks.size() < blocksCompared)
         return 0;
     const double blockSeconds = static_cast<double>(gridSamples) / rate;
     const bool countsBlocks =
         blocks[2].frame->best_effort_timestamp - blocks[1].frame->best_effort_timestamp == 1 &&
-        secondsOf(1, *found.stream) < blockSeconds / 2;
+        container.secondsOf(1, *found.stream) < blockSeconds / 2;
     if (!timesCounted && !countsBlocks)
         return 0;
     const int64_t ticks = countsBlocks ? 1 : blocks[1].frame->pkt_duration;
-    const double spacing = secondsOf(ticks, *found.stream);
+    const double spacing = container.secondsOf(ticks, *found.stream);
     const double shortfall = blockSeconds - spacing;
     if (ticks <= 0 || shortfall < negligible / msPerSecond ||
-        (!countsBlocks && shortfall >= av_q2d(tickOf(*found.stream))))
+        (!countsBlocks && shortfall >= av_q2d(container.tick(*found.stream))))
         return 0;
     for (size_t block = 1; block + 1 < blocks.size(); ++block) {
         const AVFrame& frame = *blocks[block].frame;
@@ -171,7 +173,7 @@ double countedSpacing(const StreamSurvey& found, bool timesCounted, int gridSamp
     return spacing;
 }
 
-SoundFacts soundFacts(const StreamSurvey& found, bool timesCounted)
+SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
 {
     const AVFrame& last = *found.frames.back().frame;
     if (last.sample_rate <= 0 || last.sample_rate > highestSampleRate)
@@ -185,7 +187,7 @@ SoundFacts soundFacts(const StreamSurvey& found, bool timesCounted)
         facts.span.start + static_cast<double>(found.frames.front().frame->nb_samples) / facts.rate;
     const bool isVorbis = found.stream->codecpar->codec_id == AV_CODEC_ID_VORBIS;
     facts.gridSamples = isVorbis ? vorbisBlockUnit : last.nb_samples;
-    facts.countedSpacing = countedSpacing(found, timesCounted, facts.gridSamples, facts.rate);
+    facts.countedSpacing = countedSpacing(container, found, facts.gridSamples, facts.rate);
     if (facts.countedSpacing > 0)
         facts.countedGridTime = found.frames[1].time;
     // Blocks counted on a clock far finer than theirs last as long as they hold.
@@ -233,9 +235,9 @@ MediaFacts MediaFacts::read(const std::string& path)
     const std::string names = container.format().iformat->name;
     facts.containerName = capitals(names.substr(0, names.find(',')));
     if (found.video)
-        facts.video = videoFacts(*found.video, found.onePicture && !found.sound);
+        facts.video = videoFacts(container, *found.video, found.onePicture && !found.sound);
     if (found.sound)
-        facts.sound = soundFacts(*found.sound, container.timesCounted());
+        facts.sound = soundFacts(container, *found.sound);
 
     const double lag = found.video ? decoderLag(*found.video) : 0;
     const TimeSpan span = clipSpan(facts, lag);

@@ -35,7 +35,7 @@ void SoundTrack::findJunctions()
         reader.container().mendsClockOf(reader.stream()))
         return;
     AVStream& stream = reader.stream();
-    const double ticksPerSample = 1 / (av_q2d(tickOf(stream)) * facts.rate);
+    const double ticksPerSample = 1 / (av_q2d(reader.container().tick(stream)) * facts.rate);
     const double blockTicks = facts.gridSamples * ticksPerSample;
     const double joiningTicks =
         std::min(smallestGapSeconds * facts.rate, facts.gridSamples / 2.0) * ticksPerSample;
@@ -60,7 +60,7 @@ void SoundTrack::findJunctions()
 
 int64_t SoundTrack::shiftAt(double time) const
 {
-    const auto ticks = std::llround(time / av_q2d(tickOf(reader.stream())));
+    const auto ticks = std::llround(time / av_q2d(reader.container().tick(reader.stream())));
     const auto after = std::ranges::upper_bound(junctions, ticks, {}, &Junction::ticks);
     return after == junctions.begin() ? 0 : std::prev(after)->shift;
 }
@@ -140,7 +140,7 @@ void SoundTrack::convertBlock(const AVFrame& frame)
 // the grid.
 int64_t SoundTrack::placeOf(double time, int samples) const
 {
-    const double tick = av_q2d(tickOf(reader.stream()));
+    const double tick = av_q2d(reader.container().tick(reader.stream()));
     const double spacing = static_cast<double>(facts.gridSamples) / facts.rate;
     const double length = static_cast<double>(samples) / facts.rate;
     const double counted = facts.countedSpacing > 0

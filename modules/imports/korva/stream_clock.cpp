@@ -1,10 +1,7 @@
 #include "imports/korva/stream_clock.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <shared_mutex>
 #include <span>
 
 namespace {
@@ -289,60 +286,6 @@ void correctTimes(TrackClock& clock, AVStream& stream, AVPacket& packet)
         packet.dts = corrected;
     if (clock.spacing)
         packet.duration = clock.spacing->length / std::max(1, clock.spacing->packets);
-}
-
-namespace {
-
-// The mended clocks of all open files, which the times of their streams count in.
-struct MendedClock {
-    const AVStream* stream;
-    AVRational tick;
-    AVRational frameRate;
-};
-std::shared_mutex mendedClocksLock;
-std::vector<MendedClock> allMendedClocks;
-std::atomic<size_t> mendedClockCount{0};
-
-} // namespace
-
-void noteMendedClock(const AVStream& stream, const TrackClock& clock)
-{
-    const std::unique_lock lock(mendedClocksLock);
-    allMendedClocks.push_back({&stream, clock.tick, clock.frameRate});
-    mendedClockCount = allMendedClocks.size();
-}
-
-void forgetMendedClocks(const AVFormatContext& context)
-{
-    const std::unique_lock lock(mendedClocksLock);
-    std::erase_if(allMendedClocks, [&](const MendedClock& clock) {
-        return std::ranges::count(std::span(context.streams, context.nb_streams), clock.stream) > 0;
-    });
-    mendedClockCount = allMendedClocks.size();
-}
-
-AVRational tickOf(const AVStream& stream)
-{
-    if (mendedClockCount == 0)
-        return stream.time_base;
-    const std::shared_lock lock(mendedClocksLock);
-    for (const MendedClock& clock : allMendedClocks) {
-        if (clock.stream == &stream)
-            return clock.tick;
-    }
-    return stream.time_base;
-}
-
-std::optional<AVRational> mendedFrameRate(const AVStream& stream)
-{
-    if (mendedClockCount == 0)
-        return std::nullopt;
-    const std::shared_lock lock(mendedClocksLock);
-    for (const MendedClock& clock : allMendedClocks) {
-        if (clock.stream == &stream && clock.frameRate.num > 0)
-            return clock.frameRate;
-    }
-    return std::nullopt;
 }
 
 // A mended track is handed out as the file opened with its edit lists gives it, with the start

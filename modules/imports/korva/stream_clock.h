@@ -83,11 +83,3 @@ void correctTimes(TrackClock& clock, AVStream& stream, AVPacket& packet);
 // The place in FFmpeg's index of a time on the corrected clock, and back.
 int64_t indexTicksOf(const TrackClock& clock, AVStream& stream, int64_t ticks);
 int64_t correctedTicksOf(const TrackClock& clock, AVStream& stream, int64_t indexTicks);
-
-// While a file is open, the times of its mended streams count in their mended clocks.
-void noteMendedClock(const AVStream& stream, const TrackClock& clock);
-void forgetMendedClocks(const AVFormatContext& context);
-// The length of a tick of the stream's times: its time base, unless its clock was mended.
-AVRational tickOf(const AVStream& stream);
-// The rate of pictures that a mended clock gives the stream, if one does.
-std::optional<AVRational> mendedFrameRate(const AVStream& stream);

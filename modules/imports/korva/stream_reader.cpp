@@ -21,7 +21,7 @@ AVStream* required(AVStream* stream)
 
 StreamReader::Source::Source(const std::string& path, AVMediaType type, int threads)
     : container(path), stream(required(container.stream(type))),
-      decoder(*stream, Decoder::Effort::full, threads)
+      decoder(container, *stream, Decoder::Effort::full, threads)
 {
     container.readOnly(*stream);
 }
@@ -72,7 +72,7 @@ void StreamReader::sendPacket(double wanted)
 {
     bool shown = true;
     if (packet->pts != AV_NOPTS_VALUE) {
-        const double time = secondsOf(packet->pts, stream());
+        const double time = source->container.secondsOf(packet->pts, stream());
         double& latest = source->latestBeforeWanted;
         shown = time >= latest || latest > wanted;
         if (!shown)
@@ -119,7 +119,7 @@ bool StreamReader::tryToStartAt(double place, double wanted)
     if (!source->container.seek(stream(), place) || !findKeyFrame(wanted))
         return false;
     if (type == AVMEDIA_TYPE_VIDEO && packet->pts != AV_NOPTS_VALUE)
-        source->keyFrameTime = secondsOf(packet->pts, stream());
+        source->keyFrameTime = source->container.secondsOf(packet->pts, stream());
     sendPacket(wanted);
     source->heldBack = next(wanted);
     return source->heldBack && source->heldBack->time <= wanted;
@@ -133,7 +133,7 @@ bool StreamReader::findKeyFrame(double wanted)
         const int64_t ticks = isKey && packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         if (ticks == AV_NOPTS_VALUE)
             continue;
-        if (secondsOf(ticks, stream()) > wanted)
+        if (source->container.secondsOf(ticks, stream()) > wanted)
             return false;
         if (isKey)
             return true;

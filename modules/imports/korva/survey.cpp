@@ -20,14 +20,15 @@ constexpr double headerSlack = 1;
 constexpr size_t stepsNoted = 64;
 constexpr size_t sizesNoted = 4000;
 
-double durationOf(const AVPacket& packet, const AVStream& stream)
+double durationOf(const Container& container, const AVPacket& packet, const AVStream& stream)
 {
     const AVCodecParameters& coding = *stream.codecpar;
     if (coding.codec_type == AVMEDIA_TYPE_VIDEO)
-        return packet.duration > 0 ? secondsOf(packet.duration, stream) : 1 / frameRateOf(stream);
+        return packet.duration > 0 ? container.secondsOf(packet.duration, stream)
+                                   : 1 / container.frameRateOf(stream);
     // A coarse clock has cut off a part of a tick.
     const bool coarse = packet.pts != AV_NOPTS_VALUE && stream.time_base.den < coding.sample_rate;
-    return secondsOf(packet.duration + (coarse ? 1 : 0), stream);
+    return container.secondsOf(packet.duration + (coarse ? 1 : 0), stream);
 }
 
 // Takes note of one stream's packets, and decodes them until it has its frames.
@@ -36,13 +37,13 @@ public:
     Watcher(const Container& container, const AVStream* stream, size_t framesWanted)
         : container(container), framesWanted(framesWanted),
           count(stream && stream->start_time != AV_NOPTS_VALUE
-                    ? secondsOf(stream->start_time, *stream)
+                    ? container.secondsOf(stream->start_time, *stream)
                     : 0,
                 container.isFormat("gif") || container.isFormat("apng"))
     {
         found.stream = stream;
         if (stream && framesWanted > 0)
-            decoder = std::make_unique<Decoder>(*stream, Decoder::Effort::glimpse);
+            decoder = std::make_unique<Decoder>(container, *stream, Decoder::Effort::glimpse);
         if (stream && container.listsPacketsBeyondEnd(*stream))
             tornEnd = container.size();
     }
@@ -107,10 +108,11 @@ public:
         const AVStream& stream = *found.stream;
         if (heldShare < 1 && stream.nb_frames > 0)
             return Witness{Witness::Kind::bytes,
-                           start() + secondsOf(stream.nb_frames, stream) * heldShare};
+                           start() + container.secondsOf(stream.nb_frames, stream) * heldShare};
         if (stream.duration <= 0 || container.listsPacketsBeyondEnd(stream))
             return std::nullopt;
-        return Witness{Witness::Kind::header, start() + secondsOf(stream.duration, stream)};
+        return Witness{Witness::Kind::header,
+                       start() + container.secondsOf(stream.duration, stream)};
     }
 
     // The tables of an MP4 file list each packet with its time and place: the last that the file
@@ -128,9 +130,9 @@ public:
                 continue;
             const int64_t before = avformat_index_get_entry(&stream, packet - 1)->timestamp;
             const int64_t first = avformat_index_get_entry(&stream, 0)->timestamp;
-            const double step = secondsOf(entry->timestamp - first, stream) / packet;
+            const double step = container.secondsOf(entry->timestamp - first, stream) / packet;
             return Witness{Witness::Kind::tables,
-                           secondsOf(std::max(entry->timestamp, before), stream) + step};
+                           container.secondsOf(std::max(entry->timestamp, before), stream) + step};
         }
         return std::nullopt;
     }
@@ -171,15 +173,17 @@ private:
         const bool hasPts = packet.pts != AV_NOPTS_VALUE;
         const bool hasDts = packet.dts != AV_NOPTS_VALUE;
         if (packetCount == 1 && hasPts && hasDts)
-            showingDelay = secondsOf(packet.pts, stream) - secondsOf(packet.dts, stream);
+            showingDelay =
+                container.secondsOf(packet.pts, stream) - container.secondsOf(packet.dts, stream);
         if (!inTail && hasDts)
-            noteDecodingTime(secondsOf(packet.dts, stream));
+            noteDecodingTime(container.secondsOf(packet.dts, stream));
         std::optional<double> time;
         if (hasPts)
-            time = secondsOf(packet.pts, stream);
+            time = container.secondsOf(packet.pts, stream);
         if (hasDts)
-            time = std::max(time.value_or(-forEver), secondsOf(packet.dts, stream) + showingDelay);
-        if (!count.note(time, durationOf(packet, stream)))
+            time = std::max(time.value_or(-forEver),
+                            container.secondsOf(packet.dts, stream) + showingDelay);
+        if (!count.note(time, durationOf(container, packet, stream)))
             return;
         tailPackets += inTail;
         std::vector<int>& sizes = inTail ? tailSizes : headSizes;
@@ -396,7 +400,7 @@ std::optional<Tail> readCountedTail(Container& container, Watcher& video, Watche
         stream.duration <= 0)
         return std::nullopt;
     const double start = watcher.start();
-    const double declaredEnd = start + secondsOf(stream.duration, stream);
+    const double declaredEnd = start + container.secondsOf(stream.duration, stream);
     const double estimatedEnd = start + static_cast<double>(size - watcher.firstPosition()) * 8 /
                                             static_cast<double>(bitRate);
     Tail tail;
