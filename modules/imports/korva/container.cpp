@@ -1,6 +1,7 @@
 #include "imports/korva/container.h"
 
 #include "imports/korva/matroska_tail.h"
+#include "imports/korva/mended_tracks.h"
 #include "imports/korva/riff_layout.h"
 
 #include <algorithm>
@@ -117,7 +118,9 @@ bool isUsable(const AVStream& stream, AVMediaType type)
                                       : coding.sample_rate > 0 && coding.ch_layout.nb_channels > 0;
 }
 
-bool readFrom(AVFormatContext& context, AVPacket& packet)
+} // namespace
+
+bool Container::readFrom(AVFormatContext& context, AVPacket& packet)
 {
     for (int attempt = 0; attempt < mostFailedReads; ++attempt) {
         const int result = av_read_frame(&context, &packet);
@@ -126,8 +129,6 @@ bool readFrom(AVFormatContext& context, AVPacket& packet)
     }
     return false;
 }
-
-} // namespace
 
 void Container::ReleaseInput::operator()(AVIOContext* input) const
 {
@@ -182,101 +183,6 @@ Container::Container(const Container& whole, std::unique_ptr<FileSplice> joined)
         clock.forgetSteps();
         sampleClocks.push_back(clock);
     }
-}
-
-namespace {
-
-// One side of a file that is read twice: its packets, the next of which waits to be handed out.
-struct Side {
-    AVFormatContext* context = nullptr;
-    PacketPtr pending = makePacket();
-    bool held = false;
-    bool ended = false;
-    bool active = true;
-};
-
-// A reader of its own of the file, which keeps its own place in it.
-struct FilePlace {
-    int descriptor = -1;
-    int64_t place = 0;
-};
-
-} // namespace
-
-// The file opened without its edit lists, which would leave out all but the first packets of a
-// track whose clock is spoiled. Only those tracks are read from it; the others keep their edits,
-// which leave out a codec's lead-in and the delay of reordered pictures.
-struct Container::Mended {
-    FilePlace source;
-    InputPtr input;
-    ContextPtr context;
-    std::vector<TrackClock> clocks;
-    // The file as first opened, and this.
-    std::array<Side, 2> sides;
-
-    bool isMended(unsigned index) const
-    {
-        return std::ranges::any_of(
-            clocks, [&](const TrackClock& clock) { return clock.stream == int(index); });
-    }
-};
-
-namespace {
-
-int readPlaced(void* opaque, uint8_t* buffer, int size)
-{
-    auto& source = *static_cast<FilePlace*>(opaque);
-    const ssize_t count = pread(source.descriptor, buffer, size, source.place);
-    if (count < 0)
-        return AVERROR(errno);
-    source.place += count;
-    return count == 0 ? AVERROR_EOF : static_cast<int>(count);
-}
-
-int64_t seekPlaced(void* opaque, int64_t offset, int whence)
-{
-    auto& source = *static_cast<FilePlace*>(opaque);
-    struct stat status {};
-    if (fstat(source.descriptor, &status) != 0)
-        return AVERROR(errno);
-    if (whence & AVSEEK_SIZE)
-        return status.st_size;
-    const int from = whence & ~AVSEEK_FORCE;
-    const int64_t base = from == SEEK_CUR ? source.place : from == SEEK_END ? status.st_size : 0;
-    if (from != SEEK_SET && from != SEEK_CUR && from != SEEK_END)
-        return AVERROR(EINVAL);
-    if (offset > INT64_MAX - base || base + offset < 0)
-        return AVERROR(EINVAL);
-    return source.place = base + offset;
-}
-
-} // namespace
-
-void Container::openMendedTracks(const std::string& alias, int bufferSize)
-{
-    auto opened = std::make_unique<Mended>();
-    opened->source.descriptor = file.get();
-    opened->input = openInput(bufferSize, &opened->source, readPlaced, seekPlaced);
-    opened->context = openContext(*opened->input, *context->iformat, alias, true);
-    opened->clocks = mendedClocks(*opened->context);
-    if (opened->clocks.empty() || opened->context->nb_streams != context->nb_streams)
-        return;
-    // FFmpeg's own reading with the edit lists tells where they start each track.
-    for (TrackClock& clock : opened->clocks) {
-        const AVStream& edited = *context->streams[clock.stream];
-        const AVStream& whole = *opened->context->streams[clock.stream];
-        if (edited.start_time != AV_NOPTS_VALUE && whole.start_time != AV_NOPTS_VALUE &&
-            av_cmp_q(edited.time_base, whole.time_base) == 0)
-            clock.shift = edited.start_time - whole.start_time;
-    }
-    for (unsigned index = 0; index < context->nb_streams; ++index) {
-        const bool isMended = opened->isMended(index);
-        context->streams[index]->discard = isMended ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
-        opened->context->streams[index]->discard = isMended ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    }
-    opened->sides[0].context = context.get();
-    opened->sides[1].context = opened->context.get();
-    mended = std::move(opened);
 }
 
 Container::~Container() = default;
@@ -577,18 +483,10 @@ AVStream* Container::stream(AVMediaType type) const
 void Container::readOnly(const AVStream& wanted)
 {
     AVStream& own = indexOf(wanted);
-    for (unsigned index = 0; index < context->nb_streams; ++index) {
-        AVStream* other = context->streams[index];
+    for (AVStream* other : std::span(context->streams, context->nb_streams))
         other->discard = other == &own ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-        if (mended) {
-            AVStream* whole = mended->context->streams[index];
-            whole->discard = whole == &own ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-        }
-    }
-    if (!mended)
-        return;
-    for (Side& side : mended->sides)
-        side.active = &contextOf(wanted) == side.context;
+    if (mended)
+        readMergedOnly(wanted);
 }
 
 bool Container::read(AVPacket& packet)
@@ -613,29 +511,6 @@ bool Container::read(AVPacket& packet)
     return true;
 }
 
-// The packets of both sides in the order in which they lie in the file.
-bool Container::readMerged(AVPacket& packet)
-{
-    Side* next = nullptr;
-    for (Side& side : mended->sides) {
-        if (side.active && !side.held && !side.ended) {
-            side.held = readFrom(*side.context, *side.pending);
-            side.ended = !side.held;
-            AVStream* stream =
-                side.held ? side.context->streams[side.pending->stream_index] : nullptr;
-            if (TrackClock* clock = stream ? clockOf(*stream) : nullptr)
-                correctTimes(*clock, *stream, *side.pending);
-        }
-        if (side.held && (!next || side.pending->pos < next->pending->pos))
-            next = &side;
-    }
-    if (!next)
-        return false;
-    av_packet_move_ref(&packet, next->pending.get());
-    next->held = false;
-    return true;
-}
-
 // The frames of an animation build on all before them, whatever their packets claim.
 bool Container::canSeek() const
 {
@@ -653,22 +528,8 @@ bool Container::seek(const AVStream& wanted, double seconds, Landing landing)
     if (av_seek_frame(&contextOf(guide), guide.index, ticks, AVSEEK_FLAG_BACKWARD | anyPacket) < 0)
         return false;
     forgetPacketsBefore();
-    if (mended) {
-        // The other side goes to the same time by a stream of its own that is read.
-        for (Side& side : mended->sides) {
-            av_packet_unref(side.pending.get());
-            side.held = side.ended = false;
-            if (side.context == &contextOf(guide) || !side.active)
-                continue;
-            for (AVStream* other : std::span(side.context->streams, side.context->nb_streams)) {
-                if (other->discard == AVDISCARD_ALL)
-                    continue;
-                av_seek_frame(side.context, other->index, seekTicksOf(*other, seconds),
-                              AVSEEK_FLAG_BACKWARD | anyPacket);
-                break;
-            }
-        }
-    }
+    if (mended)
+        seekMerged(guide, seconds, anyPacket);
     if (std::string_view(context->iformat->name) == "mpeg")
         skipTornFrame();
     return true;

@@ -113,6 +113,8 @@ private:
                                   const std::string& alias, bool withoutEditLists);
     void openFormat(const std::string& alias);
     void openFormatAs(const AVInputFormat& format, const std::string& alias);
+    // Where the header spoiled the clock of an MP4 track, the file is opened once more without its
+    // edit lists, and the packets of both openings are merged.
     void openMendedTracks(const std::string& alias, int bufferSize);
     bool headerSuffices() const;
     void skipTornFrame();
@@ -127,6 +129,13 @@ private:
     AVFormatContext& contextOf(const AVStream& stream) const;
     int64_t seekTicksOf(const AVStream& stream, double seconds) const;
     bool readMerged(AVPacket& packet);
+    // The other streams of the second opening are passed over, and the side that does not hold
+    // the stream is not read.
+    void readMergedOnly(const AVStream& wanted);
+    // After a seek of the side that reads `guide`, to the time in seconds.
+    void seekMerged(const AVStream& guide, double seconds, int anyPacket);
+    // False at the end, and where the file is too damaged to go on.
+    static bool readFrom(AVFormatContext& context, AVPacket& packet);
     // Read once, where asked for; nothing for a file that is no Matroska.
     const std::optional<MatroskaLayout>& matroskaLayout() const;
 

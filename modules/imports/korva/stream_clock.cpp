@@ -287,6 +287,3 @@ void correctTimes(TrackClock& clock, AVStream& stream, AVPacket& packet)
     if (clock.spacing)
         packet.duration = clock.spacing->length / std::max(1, clock.spacing->packets);
 }
-
-// A mended track is handed out as the file opened with its edit lists gives it, with the start
-// that they set; its packets and its index come from the file opened without them.
