@@ -1,6 +1,6 @@
 #include "imports/korva/survey.h"
 
-#include "imports/korva/flv_layout.h"
+#include "imports/korva/flv_tail.h"
 #include "imports/korva/length_decision.h"
 #include "imports/korva/tail_readers.h"
 
@@ -336,50 +336,16 @@ struct Tail {
     std::optional<double> soundEnd;
 };
 
-// The end of the last of such times, each a step after the one before; milliseconds.
-std::optional<double> endOfTimes(const std::vector<int64_t>& times)
-{
-    if (times.size() < 2)
-        return std::nullopt;
-    const int64_t last = *std::ranges::max_element(times);
-    // The least step between them, as some are reordered.
-    int64_t step = INT64_MAX;
-    for (size_t index = 1; index < times.size(); ++index) {
-        const int64_t between = std::abs(times[index - 1] - times[index]);
-        if (between > 0)
-            step = std::min(step, between);
-    }
-    return static_cast<double>(last + (step == INT64_MAX ? 0 : step)) / 1000;
-}
-
-// FFmpeg finds the end of an FLV file without an index of its key frames only by reading all of
-// it; each tag's size at its end leads back over the last tags instead.
 std::optional<Tail> lookAtFlvTail(const Container& container, const Watcher& video,
                                   const Watcher& sound)
 {
-    constexpr int mostTags = 4096;
-    constexpr int64_t smallestReach = 4'000'000;
-    const int64_t size = container.size();
-    const std::optional<FlvTail> found =
-        ::readFlvTail(container.bytes(), size, mostTags, std::max(smallestReach, size / 10));
-    if (!found)
+    const std::optional<FlvEnds> ends =
+        flvEndsOf(container, {video.stream(), video.start()}, {sound.stream(), sound.start()});
+    if (!ends)
         return std::nullopt;
     Tail tail;
-    tail.videoEnd = endOfTimes(found->video);
-    tail.soundEnd = endOfTimes(found->sound);
-    if ((video.stream() && !tail.videoEnd) || (sound.stream() && !tail.soundEnd))
-        return std::nullopt;
-    // FFmpeg's times are the tags' own, in milliseconds, but that it carries them on past the wrap
-    // of their 32 bits, counted from the stream's first.
-    constexpr double wrap = 4'294'967.296;
-    for (const auto& [watcher, end] :
-         {std::pair{&video, &tail.videoEnd}, {&sound, &tail.soundEnd}}) {
-        if (!watcher->stream())
-            continue;
-        if (av_cmp_q(watcher->stream()->time_base, AVRational{1, 1000}) != 0)
-            return std::nullopt;
-        **end += wrap * std::round((watcher->start() - **end) / wrap);
-    }
+    tail.videoEnd = ends->video;
+    tail.soundEnd = ends->sound;
     return tail;
 }
 
