@@ -23,6 +23,7 @@ std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable
 {
     if (countedPacketsCut)
         return {};
+    // A file that cannot be sought is read on from where it is.
     std::vector<TailReader> readers;
     if (seekable && format.timesCounted)
         readers.push_back(TailReader::countedBytes);
