@@ -1,7 +1,8 @@
 #include "imports/korva/survey.h"
 
-#include "imports/korva/flv_layout.h"
+#include "imports/korva/flv_tail.h"
 #include "imports/korva/length_decision.h"
+#include "imports/korva/tail_readers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,7 @@ public:
     {
         auto& stream = const_cast<AVStream&>(*found.stream);
         const int packets = avformat_index_get_entries_count(&stream);
-        if (!container.isFormat("mov") || packets < 2)
+        if (packets < 2)
             return std::nullopt;
         const int64_t size = container.size();
         for (int packet = packets - 1; packet >= 1; --packet) {
@@ -339,50 +340,16 @@ struct Tail {
     std::optional<double> soundEnd;
 };
 
-// The end of the last of such times, each a step after the one before; milliseconds.
-std::optional<double> endOfTimes(const std::vector<int64_t>& times)
-{
-    if (times.size() < 2)
-        return std::nullopt;
-    const int64_t last = *std::ranges::max_element(times);
-    // The least step between them, as some are reordered.
-    int64_t step = INT64_MAX;
-    for (size_t index = 1; index < times.size(); ++index) {
-        const int64_t between = std::abs(times[index - 1] - times[index]);
-        if (between > 0)
-            step = std::min(step, between);
-    }
-    return static_cast<double>(last + (step == INT64_MAX ? 0 : step)) / 1000;
-}
-
-// FFmpeg finds the end of an FLV file without an index of its key frames only by reading all of
-// it; each tag's size at its end leads back over the last tags instead.
 std::optional<Tail> lookAtFlvTail(const Container& container, const Watcher& video,
                                   const Watcher& sound)
 {
-    constexpr int mostTags = 4096;
-    constexpr int64_t smallestReach = 4'000'000;
-    const int64_t size = container.size();
-    const std::optional<FlvTail> found =
-        ::readFlvTail(container.bytes(), size, mostTags, std::max(smallestReach, size / 10));
-    if (!found)
+    const std::optional<FlvEnds> ends =
+        flvEndsOf(container, {video.stream(), video.start()}, {sound.stream(), sound.start()});
+    if (!ends)
         return std::nullopt;
     Tail tail;
-    tail.videoEnd = endOfTimes(found->video);
-    tail.soundEnd = endOfTimes(found->sound);
-    if ((video.stream() && !tail.videoEnd) || (sound.stream() && !tail.soundEnd))
-        return std::nullopt;
-    // FFmpeg's times are the tags' own, in milliseconds, but that it carries them on past the wrap
-    // of their 32 bits, counted from the stream's first.
-    constexpr double wrap = 4'294'967.296;
-    for (const auto& [watcher, end] :
-         {std::pair{&video, &tail.videoEnd}, {&sound, &tail.soundEnd}}) {
-        if (!watcher->stream())
-            continue;
-        if (av_cmp_q(watcher->stream()->time_base, AVRational{1, 1000}) != 0)
-            return std::nullopt;
-        **end += wrap * std::round((watcher->start() - **end) / wrap);
-    }
+    tail.videoEnd = ends->video;
+    tail.soundEnd = ends->sound;
     return tail;
 }
 
@@ -435,40 +402,53 @@ bool readLastClusters(const Container& container, Watcher& video, Watcher& sound
     return video.timedTailPackets() + sound.timedTailPackets() > 0;
 }
 
-// A look at the last packets.
-Tail readTail(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
-              bool declared, bool cutAvi)
+// The last clusters of a Matroska file without an index, or the one cluster that it holds; nothing
+// where neither is found.
+std::optional<Tail> readMatroskaTail(Container& container, Watcher& video, Watcher& sound)
 {
-    // The chunks of a cut AVI file tell no times, and without the index that it lost with its end,
-    // a seek would count them all from the start.
-    if (declared && cutAvi)
-        return {};
-    // Ogg pages tell their times, but FFmpeg counts them as it does for bare streams.
-    if (container.timesCounted() && !container.isFormat("ogg") && container.canSeek()) {
-        const Watcher& main = video.stream() ? video : sound;
-        if (const std::optional<Tail> tail =
-                readCountedTail(container, video, sound, main, declared))
-            return *tail;
-    }
-    if (container.isFormat("flv") && container.canSeek()) {
-        if (const std::optional<Tail> tail = lookAtFlvTail(container, video, sound))
-            return *tail;
-    }
     Tail tail;
-    if (container.isFormat("mov") && container.canSeek()) {
-        readTracksToTheEnd(container, video, sound);
-    } else if (!readLastClusters(container, video, sound)) {
-        // In one cluster, a seek lands at its start, and FFmpeg reads on to find the time in it:
-        // reading on from here reads it once.
-        if (container.holdsOneMatroskaCluster()) {
-            readAll(container, video, sound);
-            tail.readThrough = true;
-            return tail;
-        }
-        readTailAnyhow(container, video, sound, stream);
+    if (readLastClusters(container, video, sound)) {
+        tail.timed = true;
+        return tail;
     }
-    tail.timed = true;
+    // In one cluster, a seek lands at its start, and FFmpeg reads on to find the time in it:
+    // reading on from here reads it once.
+    if (!container.holdsOneMatroskaCluster())
+        return std::nullopt;
+    readAll(container, video, sound);
+    tail.readThrough = true;
     return tail;
+}
+
+// A look at the last packets by one reader; nothing where it found nothing to go by.
+std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher& video,
+                               Watcher& sound, const AVStream& stream, bool declared)
+{
+    Tail timed;
+    timed.timed = true;
+    switch (reader) {
+    case TailReader::countedBytes:
+        return readCountedTail(container, video, sound, video.stream() ? video : sound, declared);
+    case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
+    case TailReader::tracksOneByOne: readTracksToTheEnd(container, video, sound); return timed;
+    case TailReader::lastClusters: return readMatroskaTail(container, video, sound);
+    case TailReader::packetsFromSeek: readTailAnyhow(container, video, sound, stream); return timed;
+    }
+    return std::nullopt;
+}
+
+// A look at the last packets, by the first of the readers that the format's traits name to find
+// them.
+Tail readTail(Container& container, const FormatTraits& traits, Watcher& video, Watcher& sound,
+              const AVStream& stream, bool declared, bool cutAvi)
+{
+    for (const TailReader reader :
+         tailReadersFor(traits, container.canSeek(), declared && cutAvi)) {
+        if (const std::optional<Tail> tail =
+                readTailBy(reader, container, video, sound, stream, declared))
+            return *tail;
+    }
+    return {};
 }
 
 // What the look at the head and the tail found of the file as a whole.
@@ -483,7 +463,7 @@ struct Findings {
 };
 
 // What tells where each stream ends, in the order of `watchers`.
-std::vector<StreamLength> witnessesOf(const Container& container,
+std::vector<StreamLength> witnessesOf(const Container& container, const FormatTraits& traits,
                                       const std::vector<Watcher*>& watchers,
                                       const Findings& findings, const Tail& tail)
 {
@@ -492,13 +472,15 @@ std::vector<StreamLength> witnessesOf(const Container& container,
                                  ? 0
                                  : static_cast<double>(format.start_time) / AV_TIME_BASE;
     const double filmEnd = filmStart + static_cast<double>(format.duration) / AV_TIME_BASE;
+    using FilmLength = FormatTraits::FilmLength;
     // Only some formats give the whole file's length in a field of its own, rather than as the
     // longest of the streams'.
-    const bool filmDeclared = !findings.cut && format.duration > 0 &&
-                              (container.isFormat("mov") ? findings.declared
-                                                         : container.isFormat("matroska") &&
-                                                               format.duration_estimation_method ==
-                                                                   AVFMT_DURATION_FROM_STREAM);
+    const bool filmDeclared =
+        !findings.cut && format.duration > 0 &&
+        (traits.filmLength == FilmLength::own
+             ? findings.declared
+             : traits.filmLength == FilmLength::givenToStreams &&
+                   format.duration_estimation_method == AVFMT_DURATION_FROM_STREAM);
     std::vector<StreamLength> lengths;
     for (const Watcher* watcher : watchers) {
         const bool isMain = watcher == watchers.front();
@@ -508,10 +490,11 @@ std::vector<StreamLength> witnessesOf(const Container& container,
             findings.declared ? watcher->declared(findings.heldShare) : std::nullopt;
         if (header)
             length.witnesses.push_back(*header);
-        if (const std::optional<Witness> tables = watcher->listed())
+        if (const std::optional<Witness> tables =
+                traits.listsEveryPacket ? watcher->listed() : std::nullopt)
             length.witnesses.push_back(*tables);
         // In Matroska, FFmpeg gives the streams the file's length.
-        if (filmDeclared && (container.isFormat("mov") || !header))
+        if (filmDeclared && (traits.filmLength == FilmLength::own || !header))
             length.witnesses.push_back({Witness::Kind::filmHeader, filmEnd});
         if (tail.timed && watcher->timedTailPackets() > 0)
             length.witnesses.push_back({Witness::Kind::tail, watcher->end()});
@@ -541,16 +524,16 @@ std::vector<StreamLength> witnessesOf(const Container& container,
 // the first on: in one pass over the file for all such streams, but for the tracks of an MP4
 // file, which lie in runs of their own. Where nothing was read yet but the packets at the head,
 // the count goes on from them, so that no byte is read twice.
-void countAll(Container& container, const std::vector<Watcher*>& undecided, Watcher& video,
-              Watcher& sound, bool atHead)
+void countAll(Container& container, const FormatTraits& traits,
+              const std::vector<Watcher*>& undecided, Watcher& video, Watcher& sound, bool atHead)
 {
     if (undecided.empty())
         return;
-    if (atHead && !container.isFormat("mov"))
+    if (atHead && !traits.tracksInRuns)
         return readAll(container, video, sound);
     if (!container.canSeek())
         return;
-    if (container.isFormat("mov")) {
+    if (traits.tracksInRuns) {
         for (Watcher* watcher : undecided) {
             container.readOnly(*watcher->stream());
             if (!container.seek(*watcher->stream(), watcher->start()))
@@ -576,6 +559,7 @@ Survey survey(Container& container)
     const AVStream* soundStream = container.stream(AVMEDIA_TYPE_AUDIO);
     if (!videoStream && !soundStream)
         return {};
+    const FormatTraits traits = traitsOf(container);
     const bool decodesVideo = videoStream && !container.describedByHeader();
     Watcher video(container, videoStream, decodesVideo ? 1 : 0);
     Watcher sound(container, soundStream, soundBlocksWanted);
@@ -603,10 +587,10 @@ Survey survey(Container& container)
         goesOn && !container.holdsOnePicture() && (!container.describedByHeader() || cut);
     const std::optional<Container::CutAvi> cutAvi = declared ? container.cutAvi() : std::nullopt;
     const double heldShare = cutAvi ? cutAvi->heldShare.value_or(1) : 1;
-    const Tail tail =
-        looksAtTail ? readTail(container, video, sound, videoStream ? *videoStream : *soundStream,
-                               declared, cutAvi.has_value())
-                    : Tail{};
+    const Tail tail = looksAtTail ? readTail(container, traits, video, sound,
+                                             videoStream ? *videoStream : *soundStream, declared,
+                                             cutAvi.has_value())
+                                  : Tail{};
 
     const Findings findings{declared, cut, heldShare, onePicture};
     std::vector<Watcher*> watchers;
@@ -614,7 +598,7 @@ Survey survey(Container& container)
         if (watcher->stream())
             watchers.push_back(watcher);
     }
-    std::vector<StreamLength> lengths = witnessesOf(container, watchers, findings, tail);
+    std::vector<StreamLength> lengths = witnessesOf(container, traits, watchers, findings, tail);
     // All packets were read already where the file ended first, or the look at its tail read on to
     // its end.
     const bool allCounted = !goesOn || tail.readThrough;
@@ -625,14 +609,15 @@ Survey survey(Container& container)
     const auto anyUndecided = [&] {
         return std::ranges::any_of(lengths, [](const StreamLength& length) { return !length.end; });
     };
-    if (!allCounted && tail.timed && anyUndecided()) {
+    // Where the packets at the tail did not decide, the last clusters of a Matroska file may.
+    if (!allCounted && tail.timed && traits.clustersFoundFromEnd && anyUndecided()) {
         if (const std::unique_ptr<Container> clusters =
                 container.lastClustersOfUnindexedMatroska(2)) {
             video.restart();
             sound.restart();
             startTail(video, sound);
             readAll(*clusters, video, sound);
-            lengths = witnessesOf(container, watchers, findings, tail);
+            lengths = witnessesOf(container, traits, watchers, findings, tail);
             decideLengths(lengths);
         }
     }
@@ -643,7 +628,7 @@ Survey survey(Container& container)
     }
     // Only the packets at the head were read, where the tail was not looked at.
     const bool atHead = !looksAtTail || (declared && cutAvi);
-    countAll(container, undecided, video, sound, atHead);
+    countAll(container, traits, undecided, video, sound, atHead);
     for (size_t index = 0; index < lengths.size(); ++index) {
         if (!lengths[index].end)
             lengths[index].end = watchers[index]->end();

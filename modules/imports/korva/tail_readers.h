@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+class Container;
+
+// Plain facts of a container's format that tell how its end may be looked at.
+struct FormatTraits {
+    // Its packets carry no times of their own: FFmpeg counts them from the packets' lengths, and
+    // computes a place from the bytes, as for WAV, AIFF or MP3. Ogg pages tell their own times,
+    // though FFmpeg counts them as it does for bare streams.
+    bool timesCounted = false;
+    // Its tables list every packet with its time and place, as MP4's do.
+    bool listsEveryPacket = false;
+    // Its tracks lie in runs of their own, between which reading them together jumps back and
+    // forth, as in MP4.
+    bool tracksInRuns = false;
+    // Each of its tags ends with its own size, and so its layout walks back from the end, as FLV's.
+    bool walksBackFromEnd = false;
+    // Its packets lie in clusters whose heads a search from the end finds, and which read with the
+    // file's header alone, as Matroska's.
+    bool clustersFoundFromEnd = false;
+    // How the file's header gives the length of the whole film.
+    enum class FilmLength {
+        // Only as the longest of the streams'.
+        none,
+        // In a field of its own, beside the streams' (MP4).
+        own,
+        // In a field of its own, which FFmpeg gives the streams that tell none (Matroska).
+        givenToStreams,
+    };
+    FilmLength filmLength = FilmLength::none;
+};
+
+FormatTraits traitsOf(const Container& container);
+
+// The ways to look at the last packets of a file.
+enum class TailReader {
+    // The bytes at the bit rate tell where the sound ends; where they do not bear the header out,
+    // the packets are read from a place that the format computes.
+    countedBytes,
+    // The tags are walked back from the end of the file, without FFmpeg.
+    tagsFromEnd,
+    // Each track is read to its own end, one at a time.
+    tracksOneByOne,
+    // The file's header joined to its last clusters is opened on its own; a file of one cluster is
+    // read on from its head to its end.
+    lastClusters,
+    // The packets are read from a seek to near the end, or from the start where none is known.
+    packetsFromSeek,
+};
+
+// The rule: the readers to try, in turn, until one finds the tail. Each but `packetsFromSeek` may
+// find nothing to go by. None for a file cut short whose header counts the packets that it held
+// and whose packets tell no times (an AVI file that lost its index with its end): a seek would
+// count them all from the start.
+std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable,
+                                       bool countedPacketsCut);
