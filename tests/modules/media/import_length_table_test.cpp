@@ -3,6 +3,7 @@
 // the intact file end, or those of the cut one.
 
 #include "modules/media/clip.h"
+#include "modules/media/file_bytes.h"
 #include "support/home.h"
 #include "support/media.h"
 
@@ -17,50 +18,6 @@
 #include <sstream>
 
 namespace {
-
-bool sameByte(std::uint8_t byte, char letter)
-{
-    return byte == static_cast<std::uint8_t>(letter);
-}
-
-std::vector<std::size_t> allOf(const Bytes& bytes, std::string_view name)
-{
-    std::vector<std::size_t> places;
-    for (auto at = bytes.begin();
-         (at = std::search(at, bytes.end(), name.begin(), name.end(), sameByte)) != bytes.end();
-         ++at)
-        places.push_back(at - bytes.begin());
-    return places;
-}
-
-std::size_t firstOf(const Bytes& bytes, std::string_view name, std::size_t from = 0)
-{
-    const auto found =
-        std::search(bytes.begin() + from, bytes.end(), name.begin(), name.end(), sameByte);
-    if (found == bytes.end())
-        throw std::runtime_error(std::string(name) + " not found");
-    return found - bytes.begin();
-}
-
-std::uint64_t bigEndian(const Bytes& bytes, std::size_t at, int count)
-{
-    std::uint64_t value = 0;
-    for (int byte = 0; byte < count; ++byte)
-        value = value << 8 | bytes.at(at + byte);
-    return value;
-}
-
-void putBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
-{
-    for (int byte = count - 1; byte >= 0; --byte, value >>= 8)
-        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
-}
-
-void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
-{
-    for (int byte = 0; byte < count; ++byte, value >>= 8)
-        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
-}
 
 // A GIF frame's delay, in hundredths of a second, in its Graphic Control Extension; -1 is the last.
 void holdGifFrame(Bytes& bytes, int frame, int hundredths)
@@ -89,17 +46,6 @@ void holdApngFrame(Bytes& bytes, int frame, int seconds)
     putBigEndian(bytes, control + 4 + 20, seconds, 2);
     putBigEndian(bytes, control + 4 + 22, 1, 2);
     putBigEndian(bytes, control + 4 + 26, crc32Of(bytes, control, control + 4 + 26), 4);
-}
-
-// The places of an FLV file's tags.
-std::vector<std::size_t> flvTags(const Bytes& bytes)
-{
-    std::vector<std::size_t> tags;
-    for (std::size_t tag = 9 + 4; tag + 11 <= bytes.size();) {
-        tags.push_back(tag);
-        tag += 11 + bigEndian(bytes, tag + 1, 3) + 4;
-    }
-    return tags;
 }
 
 // The `strh` of a stream of that type in an AVI header, "vids" or "auds".

@@ -1,6 +1,7 @@
 // ImpKorva.dll: how long a clip is, where the file's header does not say or says wrong.
 
 #include "modules/media/clip.h"
+#include "modules/media/file_bytes.h"
 #include "support/home.h"
 #include "support/media.h"
 
@@ -193,44 +194,6 @@ TEST(ImportLength, OfSoundIsWhatTheFileHoldsWhateverItsHeaderSays)
 
 namespace {
 
-bool sameByte(std::uint8_t byte, char letter)
-{
-    return byte == static_cast<std::uint8_t>(letter);
-}
-
-// Where the name of a box, a page or an element first or last stands in the file.
-std::size_t firstOf(const Bytes& bytes, std::string_view name, std::size_t from = 0)
-{
-    const auto found =
-        std::search(bytes.begin() + from, bytes.end(), name.begin(), name.end(), sameByte);
-    if (found == bytes.end())
-        throw std::runtime_error(std::string(name) + " not found");
-    return found - bytes.begin();
-}
-
-// All places of a name, in order.
-std::vector<std::size_t> allOf(const Bytes& bytes, std::string_view name)
-{
-    std::vector<std::size_t> places;
-    for (auto at = bytes.begin();
-         (at = std::search(at, bytes.end(), name.begin(), name.end(), sameByte)) != bytes.end();
-         ++at)
-        places.push_back(at - bytes.begin());
-    return places;
-}
-
-void putBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
-{
-    for (int byte = count - 1; byte >= 0; --byte, value >>= 8)
-        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
-}
-
-void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count)
-{
-    for (int byte = 0; byte < count; ++byte, value >>= 8)
-        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
-}
-
 // An Ogg page's granule position follows the capture pattern, the version and the type. FFmpeg
 // passes over a page whose check sum is wrong.
 void setGranule(Bytes& bytes, std::size_t page, std::uint64_t granule)
@@ -270,18 +233,6 @@ std::vector<std::size_t> pesHeaders(const Bytes& bytes)
             headers.push_back(payload);
     }
     return headers;
-}
-
-// The places of an FLV file's tags.
-std::vector<std::size_t> flvTags(const Bytes& bytes)
-{
-    std::vector<std::size_t> tags;
-    for (std::size_t tag = 9 + 4; tag + 11 <= bytes.size();) {
-        tags.push_back(tag);
-        const std::size_t size = bytes[tag + 1] << 16 | bytes[tag + 2] << 8 | bytes[tag + 3];
-        tag += 11 + size + 4;
-    }
-    return tags;
 }
 
 struct Damage {

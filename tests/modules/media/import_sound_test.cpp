@@ -1,6 +1,7 @@
 // ImpKorva.dll: sound.
 
 #include "modules/media/clip.h"
+#include "modules/media/file_bytes.h"
 #include "support/home.h"
 #include "support/media.h"
 
@@ -173,26 +174,6 @@ TEST(ImportSound, AfterASeekIsWhatPlayingOnFromTheStartGivesThere)
     }
 }
 
-namespace {
-
-void putBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int byte = 3; byte >= 0; --byte, value >>= 8)
-        bytes.at(at + byte) = static_cast<std::uint8_t>(value);
-}
-
-std::size_t firstBox(const Bytes& bytes, std::string_view name)
-{
-    const auto found = std::ranges::search(bytes, name, {}, {}, [](char letter) {
-                           return static_cast<std::uint8_t>(letter);
-                       }).begin();
-    if (found == bytes.end())
-        throw std::runtime_error(std::string(name) + " not found");
-    return found - bytes.begin();
-}
-
-} // namespace
-
 // A damaged picture track, whose packets would spread over days, is mended alone: the sound keeps
 // its place as the intact file has it, the codec's lead-in and the pictures' delay left out.
 TEST(ImportSound, OfAFilmWhosePictureClockIsSpoiledStaysInStep)
@@ -204,9 +185,9 @@ TEST(ImportSound, OfAFilmWhosePictureClockIsSpoiledStaysInStep)
         {"intact.mp4", [](Bytes&) {}},
         // The first track's time scale, and the spacing of its samples.
         {"timescale.mp4",
-         [](Bytes& bytes) { putBigEndian32(bytes, firstBox(bytes, "mdhd") + 16, 0); }},
+         [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "mdhd") + 16, 0, 4); }},
         {"stts.mp4",
-         [](Bytes& bytes) { putBigEndian32(bytes, firstBox(bytes, "stts") + 16, 0x7FFF'FFFF); }},
+         [](Bytes& bytes) { putBigEndian(bytes, firstOf(bytes, "stts") + 16, 0x7FFF'FFFF, 4); }},
     };
     ffmpeg(numberedFrames("25", 4) + clicks(44100, 4) + "-c:v libx264 -bf 2 -c:a aac whole.mp4");
     const Bytes whole = readFile("whole.mp4").value();
@@ -261,7 +242,7 @@ TEST(ImportSound, CountedOnAFinerClockPlaysAsDecoded)
     ffmpeg(numberedFrames("25", 2) + clicks(44100, 2) + "-c:v mpeg4 -c:a libmp3lame whole.avi");
     Bytes bytes = readFile("whole.avi").value();
     // The scale and the rate of the sound's stream header.
-    const std::size_t sound = firstBox(bytes, "auds");
+    const std::size_t sound = firstOf(bytes, "auds");
     for (const auto& [at, value] : {std::pair{sound + 20, 8}, {sound + 24, 30625}}) {
         for (int byte = 0; byte < 4; ++byte)
             bytes.at(at + byte) = static_cast<std::uint8_t>(value >> (8 * byte));
@@ -325,9 +306,9 @@ namespace {
 // The SeekHead before it names the ID as well, after the head of a SeekID of four bytes.
 void emptyElement(Bytes& bytes, std::string_view id)
 {
-    std::size_t at = firstBox(bytes, id);
+    std::size_t at = firstOf(bytes, id);
     if (at >= 3 && bytes[at - 3] == 0x53 && bytes[at - 2] == 0xAB && bytes[at - 1] == 0x84)
-        at += 4 + firstBox(Bytes(bytes.begin() + at + 4, bytes.end()), id);
+        at += 4 + firstOf(Bytes(bytes.begin() + at + 4, bytes.end()), id);
     const std::size_t size = at + 4;
     int length = 1;
     while (length < 8 && !(bytes.at(size) & (0x80 >> (length - 1))))
