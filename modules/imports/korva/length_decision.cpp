@@ -151,7 +151,8 @@ void PacketCount::restart()
     last = first;
 }
 
-bool PacketCount::note(std::optional<double> packetTime, double duration)
+bool PacketCount::note(std::optional<double> packetTime, double duration,
+                       std::optional<double> slot)
 {
     if (resumed && !anchored && !packetTime)
         return false;
@@ -164,7 +165,7 @@ bool PacketCount::note(std::optional<double> packetTime, double duration)
     if (durations.size() < usualOfFirst && duration > 0)
         durations.push_back(duration);
     if (packetTime && !resumed)
-        noteHeadTime(time, duration);
+        noteHeadTime(time, slot.value_or(time), duration);
     if (anchored && time > lastTime && spacings.size() < usualOfFirst)
         spacings.push_back(time - lastTime);
     // A packet's duration may be spoiled alone, or with those of all others.
@@ -182,21 +183,24 @@ bool PacketCount::note(std::optional<double> packetTime, double duration)
 }
 
 // The first packet's time may be damaged alone, and the stream's start with it. Where the two after
-// it follow each other, far from it, the stream starts where they do, less a packet's duration.
-void PacketCount::noteHeadTime(double time, double duration)
+// it follow each other, far from it, the stream starts where they do, less a packet's duration: in
+// the order of decoding, as of reordered pictures the next to show may come later.
+void PacketCount::noteHeadTime(double time, double slot, double duration)
 {
     ++headTimes;
     if (headTimes == 1)
         firstTime = time;
-    if (headTimes == 2)
+    if (headTimes == 2) {
         secondTime = time;
+        secondSlot = slot;
+    }
     const auto farFrom = [](double one, double other) {
         return std::abs(one - other) > longestPause;
     };
     if (headTimes != 3 || !farFrom(secondTime, firstTime) || !farFrom(time, firstTime) ||
         farFrom(time, secondTime))
         return;
-    first = std::min(secondTime, time) - duration;
+    first = std::min(secondSlot, slot) - duration;
     last = std::max(secondTime, time);
     lastTime = secondTime;
     spacings.clear();

@@ -68,14 +68,16 @@ public:
     void restart();
     // A packet's time on the file's clock, or none where it tells none and follows the one before;
     // and how long it lasts by its own account. False for one without a time after a resume, which
-    // follows nothing that is known: it is passed over.
-    bool note(std::optional<double> time, double duration);
+    // follows nothing that is known: it is passed over. Of reordered pictures, `slot` is where the
+    // packet would show in the order of decoding: its time of decoding plus the stream's delay from
+    // decoding to showing; none where that is not known, or is its time.
+    bool note(std::optional<double> time, double duration, std::optional<double> slot = {});
 
     double start() const { return first; }
     double end() const { return last; }
 
 private:
-    void noteHeadTime(double time, double duration);
+    void noteHeadTime(double time, double slot, double duration);
 
     double first;
     double last;
@@ -88,4 +90,5 @@ private:
     int headTimes = 0;
     double firstTime = 0;
     double secondTime = 0;
+    double secondSlot = 0;
 };

@@ -178,13 +178,14 @@ private:
                 container.secondsOf(packet.pts, stream) - container.secondsOf(packet.dts, stream);
         if (!inTail && hasDts)
             noteDecodingTime(container.secondsOf(packet.dts, stream));
-        std::optional<double> time;
+        std::optional<double> time, slot;
         if (hasPts)
             time = container.secondsOf(packet.pts, stream);
-        if (hasDts)
-            time = std::max(time.value_or(-forEver),
-                            container.secondsOf(packet.dts, stream) + showingDelay);
-        if (!count.note(time, durationOf(container, packet, stream)))
+        if (hasDts) {
+            slot = container.secondsOf(packet.dts, stream) + showingDelay;
+            time = std::max(time.value_or(-forEver), *slot);
+        }
+        if (!count.note(time, durationOf(container, packet, stream), slot))
             return;
         tailPackets += inTail;
         std::vector<int>& sizes = inTail ? tailSizes : headSizes;

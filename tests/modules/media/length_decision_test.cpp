@@ -96,6 +96,8 @@ TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
     struct Packet {
         std::optional<double> time;
         double duration;
+        // Where it would show in the order of decoding, for reordered pictures.
+        std::optional<double> slot = std::nullopt;
     };
     const auto steady = [](double from, int count, double step) {
         std::vector<Packet> packets;
@@ -108,6 +110,10 @@ TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
         return packets;
     };
     const std::vector<Packet> second = steady(0, 10, 1);
+    // Decoded one a second from 0 on, shown a second later and reordered.
+    std::vector<Packet> reordered;
+    for (const int shows : {1, 4, 3, 2, 5, 8, 7, 6})
+        reordered.push_back({shows, 1, reordered.size() + 1.0});
     const struct {
         const char* what;
         std::vector<Packet> packets;
@@ -123,6 +129,8 @@ TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
         {"a last packet of padding", with(second, 9, {9, 1.5}), 0, 10.5},
         {"without times", with(with(second, 4, {std::nullopt, 1}), 5, {std::nullopt, 1}), 0, 10},
         {"a first time ten hours off", with(steady(100, 10, 1), 0, {36000, 1}), 100, 110},
+        {"reordered", reordered, 1, 9},
+        {"reordered, a first time ten hours off", with(reordered, 0, {36001, 1, 36001}), 1, 9},
         {"a pause of over ten seconds", with(second, 9, {30, 1}), 0, 10},
         {"a frame held for a minute", with(second, 9, {9, 60}), 0, 69, true},
     };
@@ -131,7 +139,7 @@ TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
         const double start = one.packets.front().time.value_or(0);
         PacketCount count(start > 1000 ? 0 : start, one.held);
         for (const Packet& packet : one.packets)
-            count.note(packet.time, packet.duration);
+            count.note(packet.time, packet.duration, packet.slot);
         EXPECT_NEAR(count.start(), one.start, 1e-9);
         EXPECT_NEAR(count.end(), one.end, 1e-9);
     }
