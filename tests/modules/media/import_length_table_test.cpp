@@ -232,10 +232,13 @@ Lengths decodedLengths(const std::string& file)
         std::getline(fields, type, ',');
         std::getline(fields, time, ',');
         std::getline(fields, duration, ',');
-        if (time == "N/A" || time.empty())
-            continue;
         Span& span = type == "video" ? video : sound;
-        const double start = std::stod(time);
+        // The last pictures of a reordering codec in a file without times of showing have none:
+        // each follows the one before.
+        const bool timed = time != "N/A" && !time.empty();
+        if (!timed && span.step == 0)
+            continue;
+        const double start = timed ? std::stod(time) : span.lastStart + span.step;
         if (span.lastStart > -INFINITY && start > span.lastStart &&
             (span.step == 0 || start - span.lastStart < span.step))
             span.step = start - span.lastStart;
