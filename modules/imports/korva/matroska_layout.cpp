@@ -43,6 +43,11 @@ constexpr size_t mostListedParts = 64;
 constexpr int64_t largestTracks = 256 * 1024;
 constexpr size_t mostTracks = 1024;
 constexpr std::array<uint8_t, 4> clusterBytes{0x1F, 0x43, 0xB6, 0x75};
+// The parts of an index that hold others: a point, its places in the tracks, a reference.
+constexpr uint32_t cueMasters[] = {0xBB, 0xB7, 0xDB};
+// An index takes some bytes for each key frame: a few megabytes for a long film. One larger is
+// taken as it is.
+constexpr int64_t largestCheckedCues = 4 * 1024 * 1024;
 
 // An element's identifier, the size of its content, and the length of both.
 struct Head {
@@ -110,6 +115,40 @@ void forEachElement(std::span<const uint8_t> bytes, Visit visit)
         visit(*head, bytes.subspan(head->length, head->size));
         bytes = bytes.subspan(head->length + head->size);
     }
+}
+
+// True where the elements fill the bytes exactly, each of a known size, and so do those that they
+// hold in turn. FFmpeg reads an index whole or not at all: one damaged element leaves it without.
+bool fillsExactly(std::span<const uint8_t> bytes, int depth = 0)
+{
+    constexpr int deepest = 3;
+    while (!bytes.empty()) {
+        const std::optional<Head> head = readHead(bytes);
+        if (!head || head->size == unknownSize ||
+            static_cast<uint64_t>(head->size) > bytes.size() - head->length)
+            return false;
+        const auto content = bytes.subspan(head->length, head->size);
+        if (std::ranges::count(cueMasters, head->id) > 0 &&
+            (depth == deepest || !fillsExactly(content, depth + 1)))
+            return false;
+        bytes = bytes.subspan(head->length + head->size);
+    }
+    return true;
+}
+
+// An index that lies wholly in the file, and that FFmpeg can read.
+bool isWholeIndex(const ReadAt& read, int64_t place, int64_t size)
+{
+    const std::optional<Head> head = headAt(read, place);
+    if (!head || head->id != cuesId || head->size == unknownSize ||
+        place + static_cast<int64_t>(head->length) + head->size > size)
+        return false;
+    if (head->size > largestCheckedCues)
+        return true;
+    std::vector<uint8_t> content(head->size);
+    if (read(place + static_cast<int64_t>(head->length), content) != content.size())
+        return false;
+    return fillsExactly(content);
 }
 
 // Each place is noted once, and no more than a file has of them.
@@ -311,11 +350,8 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
         listsRead.emplace_back(place, end);
         notePlaces(read, place, *head, segmentStart, places);
     }
-    layout.indexed = std::ranges::any_of(places.cues, [&](int64_t place) {
-        const std::optional<Head> head = headAt(read, place);
-        return head && head->id == cuesId && head->size != unknownSize &&
-               place + static_cast<int64_t>(head->length) + head->size <= size;
-    });
+    layout.indexed = std::ranges::any_of(
+        places.cues, [&](int64_t place) { return isWholeIndex(read, place, size); });
     return layout;
 }
 

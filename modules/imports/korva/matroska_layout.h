@@ -14,7 +14,8 @@ struct MatroskaLayout {
     // True when the first cluster is the last: it reaches the end of the file, or all after it
     // that its size leaves are other parts.
     bool oneCluster = false;
-    // True when the index of the clusters (its cues) lies wholly within the file.
+    // True when the index of the clusters (its cues) lies wholly within the file, and its parts
+    // fill it as they should.
     bool indexed = false;
     // The numbers that the header gives its tracks; none where it could not be read.
     std::vector<uint64_t> tracks;

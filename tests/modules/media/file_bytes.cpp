@@ -1,6 +1,7 @@
 #include "modules/media/file_bytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -56,4 +57,19 @@ std::vector<std::size_t> flvTags(const Bytes& bytes)
         tag += 11 + bigEndian(bytes, tag + 1, 3) + 4;
     }
     return tags;
+}
+
+// The size of the first point of a Matroska file's index becomes unknown: all its bits set.
+void unknownSizeOfFirstCuePoint(Bytes& bytes)
+{
+    const std::size_t cues = allOf(bytes, "\x1C\x53\xBB\x6B").back() + 4;
+    std::size_t point = cues + std::countl_zero(bytes.at(cues)) + 1;
+    // Past a check sum of the index, which FFmpeg does not test.
+    if (bytes.at(point) == 0xBF)
+        point += 6;
+    if (bytes.at(point) != 0xBB)
+        throw std::runtime_error("no point first in the index");
+    const int length = std::countl_zero(bytes.at(point + 1)) + 1;
+    bytes[point + 1] = static_cast<std::uint8_t>(0xFF >> (length - 1));
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(point) + 2, length - 1, 0xFF);
 }

@@ -22,3 +22,6 @@ void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int coun
 
 // The places of an FLV file's tags.
 std::vector<std::size_t> flvTags(const Bytes& bytes);
+
+// The size of the first point of a Matroska file's index becomes unknown: all its bits set.
+void unknownSizeOfFirstCuePoint(Bytes& bytes);

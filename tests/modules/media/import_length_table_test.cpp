@@ -483,6 +483,7 @@ TEST(ImportLengthTable, Matroska)
              putBigEndian(bytes, at, changed, 8);
          }},
         {"cues-beyond-end.mkv", mkv + " -reserve_index_space 1024", moveCuesBeyondEnd},
+        {"cue-size.mkv", mkv, unknownSizeOfFirstCuePoint},
         {"info-size.mka",
          "-f lavfi -i sine=r=44100 -t 1 -c:a pcm_s16le laced.wav && mkvmerge -q laced.wav -o",
          [](Bytes& bytes) {

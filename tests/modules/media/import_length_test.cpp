@@ -441,6 +441,16 @@ TEST(ImportLength, AFileWhoseHeaderGivesItIsOpenedWithALookAtLittleOfIt)
     const Clip live("live.mkv");
     EXPECT_LT(bytesRead() - before, 4'000'000u);
     EXPECT_NEAR(live.info.lengthMs, 20000, 40);
+
+    // An index that FFmpeg cannot read, so that a seek by time would read every cluster up to
+    // the last.
+    Bytes bytes = readFile("film.mkv").value();
+    unknownSizeOfFirstCuePoint(bytes);
+    writeTestFile("damaged-index.mkv", bytes);
+    const std::uintmax_t damagedBefore = bytesRead();
+    const Clip damaged("damaged-index.mkv");
+    EXPECT_LT(bytesRead() - damagedBefore, 4'000'000u) << "of " << bytes.size();
+    EXPECT_NEAR(damaged.info.lengthMs, probedSeconds("film.mkv") * 1000, 100);
 }
 
 TEST(ImportLength, AShortFileThatFfmpegDecodesOpensWithItsLength)
@@ -546,20 +556,6 @@ const std::string oneCluster = " -cluster_size_limit 1000000000 -cluster_time_li
 const std::string noisy8s =
     "-f lavfi -i \"nullsrc=s=320x240:r=25,geq=lum=random(1)*255:cb=128:cr=128\" -f lavfi -i sine "
     "-t 8 ";
-
-// The size of the first point of a Matroska file's index becomes unknown: all its bits set.
-void unknownSizeOfFirstCuePoint(Bytes& bytes)
-{
-    const std::size_t cues = allOf(bytes, "\x1C\x53\xBB\x6B").back() + 4;
-    std::size_t point = cues + std::countl_zero(bytes.at(cues)) + 1;
-    // Past a check sum of the index, which FFmpeg does not test.
-    if (bytes.at(point) == 0xBF)
-        point += 6;
-    ASSERT_EQ(bytes.at(point), 0xBB);
-    const int length = std::countl_zero(bytes.at(point + 1)) + 1;
-    bytes[point + 1] = static_cast<std::uint8_t>(0xFF >> (length - 1));
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(point) + 2, length - 1, 0xFF);
-}
 
 } // namespace
 
