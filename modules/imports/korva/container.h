@@ -50,6 +50,8 @@ public:
     std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
     // True for a Matroska file whose first cluster is its last.
     bool holdsOneMatroskaCluster() const;
+    // True for a Matroska file that holds no index of its clusters that FFmpeg can read.
+    bool lacksMatroskaIndex() const;
     // Reads the file's own bytes, wherever FFmpeg is in it.
     ReadAt bytes() const;
     // Whether FFmpeg's name of the format begins so.

@@ -27,6 +27,11 @@ constexpr uint32_t blockGroupId = 0xA0;
 constexpr uint32_t blockId = 0xA1;
 // A cluster's place, the size of the one before, its silent tracks and room to write into.
 constexpr uint32_t clusterFields[] = {0xA7, 0xAB, 0x5854, 0xEC};
+// All that a cluster holds: those, its time, its check sum and its blocks.
+constexpr uint32_t clusterParts[] = {0xA7, 0xAB, 0x5854, 0xEC, 0xE7, 0xBF, 0xA3, 0xA0, 0xAF};
+// A cluster holds a few hundred blocks as a rule; where one of unknown size holds more, where it
+// ends is not looked for.
+constexpr int mostClusterParts = 10000;
 constexpr int64_t unknownSize = -1;
 constexpr size_t longestId = 4;
 constexpr size_t longestSize = 8;
@@ -277,17 +282,40 @@ std::optional<MatroskaCluster> clusterAt(std::span<const uint8_t> bytes, int64_t
     return found;
 }
 
+// A cluster of unknown size ends where the first part that no cluster holds begins, or with the
+// segment. None where that lies beyond as many parts as a cluster holds.
+std::optional<int64_t> endOfUnsizedCluster(const ReadAt& read, int64_t place, int64_t segmentEnd)
+{
+    for (int parts = 0; parts < mostClusterParts; ++parts) {
+        if (place >= segmentEnd)
+            return segmentEnd;
+        const std::optional<Head> head = headAt(read, place);
+        if (!head || head->size == unknownSize)
+            return std::nullopt;
+        if (std::ranges::count(clusterParts, head->id) == 0)
+            return place;
+        place += static_cast<int64_t>(head->length) + head->size;
+    }
+    return std::nullopt;
+}
+
 // True when no cluster follows that at `place` up to the segment's end, by the sizes of the
 // parts after it; `elements` of the header were read already.
 bool isLastCluster(const ReadAt& read, int64_t place, const Head& cluster, int64_t segmentEnd,
                    int64_t elements)
 {
     for (Head head = cluster;; ++elements) {
-        if (head.size == unknownSize)
+        const int64_t content = place + static_cast<int64_t>(head.length);
+        std::optional<int64_t> end;
+        if (head.size != unknownSize)
+            end = head.size >= segmentEnd - content ? segmentEnd : content + head.size;
+        else if (head.id == clusterId)
+            end = endOfUnsizedCluster(read, content, segmentEnd);
+        if (!end)
             return false;
-        if (head.size >= segmentEnd - place - static_cast<int64_t>(head.length))
+        if (*end >= segmentEnd)
             return true;
-        place += static_cast<int64_t>(head.length) + head.size;
+        place = *end;
         const std::optional<Head> next = headAt(read, place);
         if (!next || next->id == clusterId || elements == mostHeaderElements)
             return false;

@@ -123,6 +123,12 @@ bool Container::holdsOneMatroskaCluster() const
     return read && read->oneCluster;
 }
 
+bool Container::lacksMatroskaIndex() const
+{
+    const std::optional<MatroskaLayout>& read = matroskaLayout();
+    return read && !read->indexed;
+}
+
 std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
 {
     const std::optional<MatroskaLayout>& layout = matroskaLayout();

@@ -412,9 +412,11 @@ std::optional<Tail> readMatroskaTail(Container& container, Watcher& video, Watch
         tail.timed = true;
         return tail;
     }
-    // In one cluster, a seek lands at its start, and FFmpeg reads on to find the time in it:
-    // reading on from here reads it once.
-    if (!container.holdsOneMatroskaCluster())
+    // In one cluster, a seek lands at its start, and FFmpeg reads on to find the time in it. In a
+    // file without an index, whose last cluster begins further back than the search went, as a
+    // lone one of unknown size, a seek by time reads on over every cluster up to it. Reading on
+    // from here reads each once.
+    if (!container.holdsOneMatroskaCluster() && !container.lacksMatroskaIndex())
         return std::nullopt;
     readAll(container, video, sound);
     tail.readThrough = true;

@@ -557,6 +557,15 @@ const std::string noisy8s =
     "-f lavfi -i \"nullsrc=s=320x240:r=25,geq=lum=random(1)*255:cb=128:cr=128\" -f lavfi -i sine "
     "-t 8 ";
 
+// The size of a Matroska file's first cluster becomes unknown, as some writers leave it.
+void unknownSizeOfFirstCluster(Bytes& bytes)
+{
+    const std::size_t size = firstOf(bytes, "\x1F\x43\xB6\x75") + 4;
+    const int length = std::countl_zero(bytes.at(size)) + 1;
+    bytes[size] = static_cast<std::uint8_t>(0xFF >> (length - 1));
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(size) + 1, length - 1, 0xFF);
+}
+
 } // namespace
 
 // A header that loops, or that holds a great many small parts, is read through once.
@@ -585,6 +594,10 @@ TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
          [](Bytes&) {}, 256 * 1024},
         {"one-cluster-cue.mkv", film4s + "-c:v libx264 -b:v 1M -g 1000 -c:a aac" + oneCluster,
          [](Bytes& bytes) { unknownSizeOfFirstCuePoint(bytes); }, 256 * 1024},
+        // Of unknown size, its one cluster ends where the file does.
+        {"unsized-cluster.mkv",
+         noisy8s + "-c:v libx264 -preset ultrafast -qp 0 -g 1000 -c:a aac" + oneCluster,
+         unknownSizeOfFirstCluster, 256 * 1024},
         // Cut short, its one cluster begins far before the end.
         {"cut-one-cluster.mkv",
          noisy8s + "-c:v libx264 -preset ultrafast -qp 0 -g 1000 -c:a aac" + oneCluster,
