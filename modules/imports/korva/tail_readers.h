@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 class Container;
+class Watcher;
+struct AVStream;
 
 // Plain facts of a container's format that tell how its end may be looked at.
 struct FormatTraits {
@@ -56,3 +59,24 @@ enum class TailReader {
 // count them all from the start.
 std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable,
                                        bool countedPacketsCut);
+
+// What a look at the end of the file found.
+struct Tail {
+    // The packets at the tail were read with times of their own.
+    bool timed = false;
+    // Their times were counted from a place that the bytes and the bit rate gave.
+    bool counted = false;
+    // Where the main stream ends at its bit rate, by the bytes that the file holds.
+    std::optional<double> bytesEnd;
+    // All packets were read on from the head to the end of the file, and counted.
+    bool readThrough = false;
+    // Where each stream ends by the file's own layout at its end, read without FFmpeg.
+    std::optional<double> videoEnd;
+    std::optional<double> soundEnd;
+};
+
+// A look at the last packets of the file, by the first of the readers that the rule names that
+// finds them; `stream` is the one to seek by. `declared` where the header gives each stream a
+// length, `cutAvi` for an AVI file whose list of packets runs on beyond its end.
+Tail readTail(Container& container, const FormatTraits& traits, Watcher& video, Watcher& sound,
+              const AVStream& stream, bool declared, bool cutAvi);
