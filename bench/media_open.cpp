@@ -6,6 +6,7 @@
 
 #include "measure.h"
 #include "modules/media/clip.h"
+#include "modules/media/file_bytes.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -24,11 +25,16 @@ const std::string tone = "-f lavfi -i sine=f=440:r=44100 -ac 2";
 const std::string film = "-f lavfi -i testsrc2=s=320x240:r=30 " + tone + tenMinutes +
                          "-c:v libx264 -preset ultrafast -g 60 -c:a aac ";
 
+void cutAt70(Bytes& bytes)
+{
+    bytes.resize(bytes.size() * 7 / 10);
+}
+
 struct Kind {
     const char* name;
     std::string arguments; // before the file's name
-    // Made from the file before it, whose first part it holds.
-    bool cut = false;
+    // Made from the file before it, as this changes its bytes: its first part, or a damaged field.
+    void (*change)(Bytes&) = nullptr;
     // Its packets are counted to the end: a cut AVI lost the index, and with it all that told
     // where its streams end, but a share of its bytes.
     bool counted = false;
@@ -43,14 +49,16 @@ const Kind kinds[] = {
     {"ten.ogg", tone + tenMinutes + "-c:a libvorbis"},
     {"ten.m4a", tone + tenMinutes + "-c:a aac"},
     {"ten.mkv", film},
-    {"cut.mkv", "", true},
+    {"cut.mkv", "", cutAt70},
+    // An index that FFmpeg drops, and with it its seek to near the end.
+    {"damaged-index.mkv", "-i ten.mkv -c copy", unknownSizeOfFirstCuePoint},
     {"ten.avi", "-i ten.mkv -c:v copy -bsf:v h264_mp4toannexb -c:a libmp3lame"},
-    {"cut.avi", "", true, true},
+    {"cut.avi", "", cutAt70, true},
     {"minute.avi", "-f lavfi -i testsrc2=s=640x360:r=30 " + tone +
                        " -t 60 -c:v libx264 -preset ultrafast -b:v 4M -c:a libmp3lame"},
     {"ten.mp4", "-i ten.mkv -c copy"},
     {"fragments.mp4", "-i ten.mkv -c copy -movflags frag_keyframe+empty_moov"},
-    {"cut-fragments.mp4", "", true},
+    {"cut-fragments.mp4", "", cutAt70},
     {"hour.wav", "-f lavfi -i anullsrc=r=48000:cl=stereo -t 3600"},
 };
 
@@ -76,11 +84,12 @@ bool measure()
     std::printf("%-18s %9s %10s %9s %9s %9s\n", "file", "size MB", "read MB", "warm ms", "cold ms",
                 "length ms");
     for (const Kind& kind : kinds) {
-        if (kind.cut) {
-            const Bytes whole = readFile((&kind)[-1].name).value();
-            writeTestFile(kind.name, Bytes(whole.begin(), whole.begin() + whole.size() * 7 / 10));
-        } else {
+        if (!kind.arguments.empty())
             ffmpeg(kind.arguments + " " + kind.name);
+        if (kind.change) {
+            Bytes bytes = readFile(kind.arguments.empty() ? (&kind)[-1].name : kind.name).value();
+            kind.change(bytes);
+            writeTestFile(kind.name, bytes);
         }
         const std::uintmax_t size = std::filesystem::file_size(kind.name);
         const std::uintmax_t before = bytesRead();
