@@ -47,8 +47,9 @@ std::vector<StreamLength> witnessesOf(const Container& container, const FormatTr
         const bool isMain = watcher == watchers.front();
         StreamLength length;
         length.start = watcher->start();
+        const double origin = traits.timesCounted ? watcher->origin() : watcher->start();
         const std::optional<Witness> header =
-            findings.declared ? watcher->declared(findings.heldShare) : std::nullopt;
+            findings.declared ? watcher->declared(findings.heldShare, origin) : std::nullopt;
         if (header)
             length.witnesses.push_back(*header);
         if (const std::optional<Witness> tables =

@@ -97,7 +97,7 @@ std::optional<Tail> readCountedTail(Container& container, Watcher& video, Watche
     if (bitRate <= 0 || watcher.firstPosition() < 0 || size <= watcher.firstPosition() ||
         stream.duration <= 0)
         return std::nullopt;
-    const double start = watcher.start();
+    const double start = watcher.origin();
     const double declaredEnd = start + container.secondsOf(stream.duration, stream);
     const double estimatedEnd = start + static_cast<double>(size - watcher.firstPosition()) * 8 /
                                             static_cast<double>(bitRate);

@@ -95,15 +95,15 @@ bool Watcher::steadySize() const
     return std::ranges::all_of(std::span(headSizes).subspan(1), within);
 }
 
-std::optional<Witness> Watcher::declared(double heldShare) const
+std::optional<Witness> Watcher::declared(double heldShare, double from) const
 {
     const AVStream& stream = *found.stream;
     if (heldShare < 1 && stream.nb_frames > 0)
         return Witness{Witness::Kind::bytes,
-                       start() + container.secondsOf(stream.nb_frames, stream) * heldShare};
+                       from + container.secondsOf(stream.nb_frames, stream) * heldShare};
     if (stream.duration <= 0 || container.listsPacketsBeyondEnd(stream))
         return std::nullopt;
-    return Witness{Witness::Kind::header, start() + container.secondsOf(stream.duration, stream)};
+    return Witness{Witness::Kind::header, from + container.secondsOf(stream.duration, stream)};
 }
 
 std::optional<Witness> Watcher::listed() const
@@ -161,6 +161,8 @@ void Watcher::noteEnd(const AVPacket& packet)
         slot = container.secondsOf(packet.dts, stream) + showingDelay;
         time = std::max(time.value_or(-forEver), *slot);
     }
+    if (packetCount == 1 && !inTail)
+        firstTime = time;
     if (!count.note(time, durationOf(container, packet, stream), slot))
         return;
     tailPackets += inTail;

@@ -16,6 +16,10 @@ public:
     const AVStream* stream() const { return found.stream; }
     double start() const { return count.start(); }
     double end() const { return count.end(); }
+    // The time of the first packet, before the samples that it tells to skip. Where a format's
+    // packets carry no times, FFmpeg counts them, and the header's length, from there, but moves
+    // the stream's start on by what is skipped, as an MP3 encoder's delay.
+    double origin() const { return firstTime.value_or(start()); }
     // Of the first packet, in bytes; -1 where not known.
     int64_t firstPosition() const { return firstPlace; }
     bool wantsFrames() const { return decoder != nullptr; }
@@ -35,10 +39,11 @@ public:
     // size, give or take a byte of padding: then the bit rate is the same throughout.
     bool steadySize() const;
 
-    // What the header declares the stream's length to be, where it declares one for what the file
-    // holds. A cut AVI file's header counts the packets of the whole: what it holds is the share
-    // `heldShare` of them, a share of the file's bytes, which tells no more than they do.
-    std::optional<Witness> declared(double heldShare) const;
+    // What the header declares the stream's length to be, counted from `from`, where it declares
+    // one for what the file holds. A cut AVI file's header counts the packets of the whole: what it
+    // holds is the share `heldShare` of them, a share of the file's bytes, which tells no more than
+    // they do.
+    std::optional<Witness> declared(double heldShare, double from) const;
 
     // The tables of an MP4 file list each packet with its time and place: the last that the file
     // holds ends where the stream does, as one packet lasts after the one before it.
@@ -63,6 +68,7 @@ private:
     int packetCount = 0;
     int tailPackets = 0;
     int64_t firstPlace = -1;
+    std::optional<double> firstTime;
     // The end of a file cut short, whose index tells that a packet there goes on beyond it.
     int64_t tornEnd = -1;
     bool inTail = false;

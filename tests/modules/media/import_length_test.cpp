@@ -192,6 +192,23 @@ TEST(ImportLength, OfSoundIsWhatTheFileHoldsWhateverItsHeaderSays)
     }
 }
 
+// FFmpeg counts an MP3 file's frames from the first, but starts the sound after the encoder's delay
+// that its header tells: the length counts that delay once. Of the padding at its end, only the
+// last frame tells, which an open does not read where the header and the bytes agree.
+TEST(ImportLength, OfAnMp3CountsTheEncodersDelayOnce)
+{
+    for (const std::string file : {"info.mp3", "vbr.mp3"}) {
+        ffmpeg("-f lavfi -i sine=r=44100 -t 1 -c:a libmp3lame " +
+               std::string(file == "vbr.mp3" ? "-q:a 4 " : "-b:a 128k ") + file);
+        const Clip clip(file);
+        ASSERT_TRUE(clip.opened) << file;
+        const double decodedMs = decodeSamples(file).size() * 1000.0 / 44100;
+        const double frameMs = 1152 * 1000.0 / 44100;
+        EXPECT_GE(clip.info.lengthMs, decodedMs - 1) << file;
+        EXPECT_LE(clip.info.lengthMs, decodedMs + frameMs) << file;
+    }
+}
+
 namespace {
 
 // An Ogg page's granule position follows the capture pattern, the version and the type. FFmpeg
