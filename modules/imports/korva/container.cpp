@@ -32,7 +32,6 @@ constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
 // As much as FFmpeg's first look at a file takes in.
 constexpr size_t probedPackBytes = 2048;
-constexpr double largestTicks = 1e18;
 // What an MP4 or QuickTime header writes where the length is not known yet.
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
@@ -42,7 +41,6 @@ constexpr int mostStretchedShape = 16;
 // At most as much is read ahead to see how a stream of sound is stamped.
 constexpr int mostPeekedPackets = 64;
 constexpr int64_t mostPeekedBytes = 256 * 1024;
-constexpr double fallbackFrameRate = 25;
 
 // Lists of other files or addresses, and plain text, which FFmpeg would show as a terminal does.
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
@@ -100,12 +98,6 @@ std::string aliasFor(const std::string& path)
     std::string extension = std::filesystem::path(path).extension();
     std::erase_if(extension, [](unsigned char letter) { return !std::isalnum(letter); });
     return "media." + extension;
-}
-
-int64_t ticksOf(double seconds, AVRational tick)
-{
-    const double ticks = std::floor(seconds / av_q2d(tick));
-    return static_cast<int64_t>(std::clamp(ticks, -largestTicks, largestTicks));
 }
 
 bool isUsable(const AVStream& stream, AVMediaType type)
@@ -231,90 +223,6 @@ void Container::forgetPacketsBefore()
     peeked.clear();
     for (TrackClock& clock : sampleClocks)
         clock.forgetSteps();
-}
-
-bool Container::holds(const AVStream& stream) const
-{
-    const auto index = static_cast<unsigned>(stream.index);
-    return index < context->nb_streams &&
-           (context->streams[index] == &stream || (mended && index < mended->context->nb_streams &&
-                                                   mended->context->streams[index] == &stream));
-}
-
-AVRational Container::tick(const AVStream& stream) const
-{
-    assert(holds(stream));
-    const TrackClock* clock = clockOf(stream);
-    return clock ? clock->tick : stream.time_base;
-}
-
-double Container::frameRateOf(const AVStream& stream) const
-{
-    assert(holds(stream));
-    if (const TrackClock* clock = clockOf(stream); clock && clock->frameRate.num > 0)
-        return av_q2d(clock->frameRate);
-    for (const AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
-        if (rate.num > 0 && rate.den > 0)
-            return av_q2d(rate);
-    }
-    return fallbackFrameRate;
-}
-
-const TrackClock* Container::clockOf(const AVStream& stream) const
-{
-    const auto index = static_cast<unsigned>(stream.index);
-    if (index < context->nb_streams && context->streams[index] == &stream) {
-        for (const TrackClock& clock : sampleClocks) {
-            if (clock.stream == stream.index)
-                return &clock;
-        }
-    }
-    if (!mended || &indexOf(stream) != mended->context->streams[stream.index])
-        return nullptr;
-    for (const TrackClock& clock : mended->clocks) {
-        if (clock.stream == stream.index)
-            return &clock;
-    }
-    return nullptr;
-}
-
-TrackClock* Container::clockOf(const AVStream& stream)
-{
-    return const_cast<TrackClock*>(std::as_const(*this).clockOf(stream));
-}
-
-AVStream& Container::indexOf(const AVStream& stream) const
-{
-    const auto index = static_cast<unsigned>(stream.index);
-    if (mended && index < context->nb_streams && mended->isMended(index) &&
-        (context->streams[index] == &stream || mended->context->streams[index] == &stream))
-        return *mended->context->streams[index];
-    return const_cast<AVStream&>(stream);
-}
-
-AVFormatContext& Container::contextOf(const AVStream& stream) const
-{
-    return mended && &indexOf(stream) == mended->context->streams[stream.index] ? *mended->context
-                                                                                : *context;
-}
-
-bool Container::mendsClockOf(const AVStream& stream) const
-{
-    return mended && clockOf(stream) != nullptr;
-}
-
-int64_t Container::packetTicksOf(const AVStream& stream, int64_t indexTicks) const
-{
-    const TrackClock* clock = clockOf(stream);
-    return clock ? correctedTicksOf(*clock, indexOf(stream), indexTicks) : indexTicks;
-}
-
-// Where a seek of FFmpeg's looks for a time on the stream's clock.
-int64_t Container::seekTicksOf(const AVStream& stream, double seconds) const
-{
-    const TrackClock* clock = clockOf(stream);
-    const int64_t ticks = ticksOf(seconds, tick(stream));
-    return clock ? indexTicksOf(*clock, indexOf(stream), ticks) : ticks;
 }
 
 ReadAt Container::bytes() const
