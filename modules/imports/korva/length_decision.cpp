@@ -124,6 +124,8 @@ constexpr double paddingSeconds = 1;
 // Enough to tell the usual duration and spacing; more would tell no more.
 constexpr size_t usualOfFirst = 64;
 
+} // namespace
+
 double medianOf(std::vector<double> values)
 {
     if (values.empty())
@@ -132,8 +134,6 @@ double medianOf(std::vector<double> values)
     std::ranges::nth_element(values, middle);
     return *middle;
 }
-
-} // namespace
 
 void PacketCount::resume()
 {

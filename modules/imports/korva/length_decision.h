@@ -51,6 +51,9 @@ void decideLengths(std::span<StreamLength> streams);
 // damaged clock or time spreads packets far more often than it gathers them.
 void judgeOutliers(std::span<StreamLength> streams);
 
+// The middle one of the values, the lower of the two middle ones of an even count; 0 of none.
+double medianOf(std::vector<double> values);
+
 // The packet rule: how far a stream goes by its packets, counted one by one from where a reading
 // begins. One damaged field spoils one packet's time or duration, or those of all; a stream does
 // not pause for long, nor go back by more than its reordered pictures do. So a packet that departs

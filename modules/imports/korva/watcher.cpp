@@ -19,15 +19,6 @@ double durationOf(const Container& container, const AVPacket& packet, const AVSt
     return container.secondsOf(packet.duration + (coarse ? 1 : 0), stream);
 }
 
-double medianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + (values.size() - 1) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
-}
-
 } // namespace
 
 Watcher::Watcher(const Container& container, const AVStream* stream, size_t framesWanted)
