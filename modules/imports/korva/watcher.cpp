@@ -59,8 +59,11 @@ void Watcher::watch(const AVPacket& packet)
 {
     if (!found.stream || packet.stream_index != found.stream->index)
         return;
-    // Of a packet that the end of a file cut short tore off, there is nothing to show.
-    if (tornEnd >= 0 && packet.pos >= 0 && packet.pos + packet.size > tornEnd)
+    // Of a packet that the end of a file cut short tore off, there is nothing to show. FFmpeg hands
+    // out what the file holds of it, which then ends where the file does, marked as read short; a
+    // packet that ends there whole counts.
+    const bool readShort = packet.flags & AV_PKT_FLAG_CORRUPT;
+    if (tornEnd >= 0 && packet.pos >= 0 && packet.pos + packet.size > tornEnd - (readShort ? 1 : 0))
         return;
     ++packetCount;
     if (firstPlace < 0 && !inTail)

@@ -192,6 +192,34 @@ TEST(ImportLength, OfSoundIsWhatTheFileHoldsWhateverItsHeaderSays)
     }
 }
 
+// A file cut short ends with its last packet where the cut falls at that packet's end. Where it
+// falls within one, FFmpeg hands out what the file holds of it, which decodes to nothing.
+TEST(ImportLength, OfACutFileEndsWithItsLastWholePacket)
+{
+    ffmpeg("-f lavfi -i sine=r=44100 -t 10 -c:a aac -movflags faststart sound.m4a");
+    const Bytes listed = runCommand("ffprobe -v error -show_entries packet=pos,size -of csv=p=0 "
+                                    "sound.m4a");
+    std::istringstream lines(std::string(listed.begin(), listed.end()));
+    std::vector<std::pair<std::size_t, std::size_t>> packets;
+    // Each line: its size, its place, and what side data it has; some lines are empty.
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string size, place;
+        if (std::getline(fields, size, ',') && std::getline(fields, place, ','))
+            packets.emplace_back(std::stoul(place), std::stoul(size));
+    }
+    ASSERT_GT(packets.size(), 100u);
+    const auto [place, size] = packets[packets.size() * 7 / 10];
+    const Bytes whole = readFile("sound.m4a").value();
+    for (const std::size_t cut : {place + size, place + size / 2}) {
+        SCOPED_TRACE(cut);
+        writeTestFile("cut.m4a", Bytes(whole.begin(), whole.begin() + cut));
+        const Clip clip("cut.m4a");
+        ASSERT_TRUE(clip.opened);
+        EXPECT_NEAR(clip.info.lengthMs, decodeSamples("cut.m4a").size() / 44.1, 1);
+    }
+}
+
 // FFmpeg counts an MP3 file's frames from the first, but starts the sound after the encoder's delay
 // that its header tells: the length counts that delay once. Of the padding at its end, only the
 // last frame tells, which an open does not read where the header and the bytes agree.
