@@ -1,5 +1,8 @@
 #include "modules/media/file_bytes.h"
 
+#include "support/home.h"
+#include "support/media.h"
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
@@ -72,4 +75,15 @@ void unknownSizeOfFirstCuePoint(Bytes& bytes)
     const int length = std::countl_zero(bytes.at(point + 1)) + 1;
     bytes[point + 1] = static_cast<std::uint8_t>(0xFF >> (length - 1));
     std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(point) + 2, length - 1, 0xFF);
+}
+
+Bytes makeChanged(const std::string& making, const std::string& whole, const std::string& file,
+                  const std::function<void(Bytes&)>& change)
+{
+    ffmpeg(making + " " + whole);
+    Bytes bytes = readFile(whole).value();
+    if (change)
+        change(bytes);
+    writeTestFile(file, bytes);
+    return bytes;
 }

@@ -3,6 +3,8 @@
 #include "platform/files.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,3 +27,8 @@ std::vector<std::size_t> flvTags(const Bytes& bytes);
 
 // The size of the first point of a Matroska file's index becomes unknown: all its bits set.
 void unknownSizeOfFirstCuePoint(Bytes& bytes);
+
+// Has ffmpeg make `whole` by those arguments, and writes `file` of its bytes as `change` leaves
+// them, which it returns. `file` may be `whole`.
+Bytes makeChanged(const std::string& making, const std::string& whole, const std::string& file,
+                  const std::function<void(Bytes&)>& change);

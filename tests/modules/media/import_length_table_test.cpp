@@ -308,11 +308,7 @@ void runTable(const std::vector<Kind>& kinds)
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.file);
         const std::string intact = std::string("intact-") + kind.file;
-        ffmpeg(kind.making + " " + intact);
-        Bytes bytes = readFile(intact).value();
-        if (kind.change)
-            kind.change(bytes);
-        writeTestFile(kind.file, bytes);
+        makeChanged(kind.making, intact, kind.file, kind.change);
         const Lengths decoded = decodedLengths(kind.ownFrames ? kind.file : intact);
         const double right = kind.soundGoesOn     ? decoded.both
                              : decoded.video >= 0 ? decoded.video

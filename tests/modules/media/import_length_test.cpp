@@ -411,10 +411,7 @@ TEST(ImportLength, OneDamagedFieldOrTimeLeavesTheLengthAndSizeOfWhatTheFileHolds
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.file);
         const std::string whole = std::string("whole-") + damage.file;
-        ffmpeg(damage.making + " " + whole);
-        Bytes bytes = readFile(whole).value();
-        damage.spoil(bytes);
-        writeTestFile(damage.file, bytes);
+        makeChanged(damage.making, whole, damage.file, damage.spoil);
         const double seconds = probedSeconds(whole);
 
         Clip clip(damage.file);
@@ -552,10 +549,7 @@ TEST(ImportLength, TheFrameRateShownIsThatOfThePictures)
     };
     for (const auto& [file, making, spoil, shown] : cases) {
         SCOPED_TRACE(file);
-        ffmpeg(making + " " + file);
-        Bytes bytes = readFile(file).value();
-        spoil(bytes);
-        writeTestFile(file, bytes);
+        makeChanged(making, file, file, spoil);
         Clip clip(file);
         ASSERT_TRUE(clip.opened);
         EXPECT_STREQ(clip.info.firstText, shown);
@@ -655,10 +649,7 @@ TEST(ImportLength, AFileWhoseLayoutLoopsOrPilesUpIsReadOnce)
     for (const auto& [file, making, spoil, readAgain] : cases) {
         SCOPED_TRACE(file);
         const std::string whole = std::string("whole-") + file;
-        ffmpeg(making + " " + whole);
-        Bytes bytes = readFile(whole).value();
-        spoil(bytes);
-        writeTestFile(file, bytes);
+        const Bytes bytes = makeChanged(making, whole, file, spoil);
 
         const std::uintmax_t before = bytesRead();
         const std::uintmax_t callsBefore = readCalls();

@@ -344,10 +344,7 @@ TEST(ImportSound, WhoseHeaderSpoilsItsClockIsWhatFfmpegDecodes)
     for (const auto& [file, making, spoil] : cases) {
         SCOPED_TRACE(file);
         const std::string intact = std::string("intact-") + file;
-        ffmpeg(making + " " + intact);
-        Bytes bytes = readFile(intact).value();
-        spoil(bytes);
-        writeTestFile(file, bytes);
+        makeChanged(making, intact, file, spoil);
         const Samples decoded = decodeSamples(file);
         ASSERT_EQ(decoded.size(), 44100u) << "ffmpeg decodes the whole second";
 
