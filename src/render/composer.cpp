@@ -9,10 +9,11 @@
 
 namespace {
 
-void applyEffectsAndPath(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scratch)
+void applyEffectsAndPath(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scratch,
+                         SQColor uncovered = backgroundColor)
 {
     applyEffects(clip, frame, t, scratch);
-    applyPath(clip, frame, t, scratch);
+    applyPath(clip, frame, t, scratch, uncovered);
 }
 
 } // namespace
@@ -91,15 +92,17 @@ void SQComposer::mixRolls(const SQObject* a, const SQObject* b, const SQObject& 
     applyEffectsAndPath(transition, outImage, t, imageA);
 }
 
-// A title is smoothed only after the keying, against what then lies beneath it.
+// A title is smoothed only after the keying, against what then lies beneath it. What a path moves
+// the picture away from is keyed out like the picture's own key colour, so the tracks beneath show
+// there whatever the key.
 void SQComposer::addOverlay(SQObject& clip, SQTimecode t)
 {
+    if (clip.overlay.keyMode == SQOverlaySettings::notSet)
+        clip.overlay = defaultOverlaySettings(backgroundColor);
     fillImage(imageA, backgroundColor);
     const std::scoped_lock lock(*clip.module);
     clip.module->getFrameAt(clip.localTime(t), imageA, decodeBuffer);
-    applyEffectsAndPath(clip, imageA, t, imageB);
-    if (clip.overlay.keyMode == SQOverlaySettings::notSet)
-        clip.overlay = defaultOverlaySettings(backgroundColor);
+    applyEffectsAndPath(clip, imageA, t, imageB, uncoveredColor(clip.overlay, backgroundColor));
     keyOverlay(clip.overlay, {(t - clip.start).milliseconds(), (clip.end - t).milliseconds()},
                imageA, outImage);
     clip.module->postProcessFrame(outImage);

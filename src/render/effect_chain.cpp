@@ -1,6 +1,5 @@
 #include "render/effect_chain.h"
 
-#include "core/globals.h"
 #include "core/image.h"
 
 namespace {
@@ -41,7 +40,8 @@ void applyEffects(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& s
     }
 }
 
-void applyPath(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scratch)
+void applyPath(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scratch,
+               SQColor uncovered)
 {
     if (!clip.path)
         return;
@@ -49,7 +49,7 @@ void applyPath(const SQObject& clip, SQImage& frame, SQTimecode t, SQImage& scra
     const double height = clip.module->frameHeight();
     const bool hasSize = width != 0 && height != 0;
     copyImage(frame, scratch);
-    fillImage(frame, backgroundColor);
+    fillImage(frame, uncovered);
     const std::scoped_lock lock(*clip.path);
     clip.path->generatePath(scratch, frame, progressOf(t - clip.start, clip.length, SQ_EFFECT_END),
                             hasSize ? frame.width / width : 1.0,

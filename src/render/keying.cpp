@@ -33,9 +33,14 @@ struct Key {
     }
 };
 
+SQColor keyColorOf(const SQOverlaySettings& settings)
+{
+    return SQColor::of(settings.keyRed, settings.keyGreen, settings.keyBlue);
+}
+
 Key keyOf(const SQOverlaySettings& settings)
 {
-    return {SQColor::of(settings.keyRed, settings.keyGreen, settings.keyBlue),
+    return {keyColorOf(settings),
             static_cast<int>((fullPercent - percentOf(settings.tolerance)) * distancePerPercent)};
 }
 
@@ -97,6 +102,12 @@ void combineWhereKeyLets(Key key, const SQImage& overlay, SQImage& out, Combine 
 }
 
 } // namespace
+
+// The key colour lies at distance 0 from the key, which every tolerance leaves out.
+SQColor uncoveredColor(const SQOverlaySettings& settings, SQColor background)
+{
+    return settings.keyMode == SQOverlaySettings::cover ? background : keyColorOf(settings);
+}
 
 void keyOverlay(const SQOverlaySettings& settings, SQOverlayMoment moment, const SQImage& overlay,
                 SQImage& out)

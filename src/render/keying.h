@@ -8,6 +8,10 @@ struct SQOverlayMoment {
     double msToEnd;
 };
 
+// The colour that an overlay clip's frame has where its moved picture does not reach: the key
+// leaves it out, and an overlay that covers the output shows the background there.
+SQColor uncoveredColor(const SQOverlaySettings& settings, SQColor background);
+
 // Lays overlay over out, which has the same size.
 void keyOverlay(const SQOverlaySettings& settings, SQOverlayMoment moment, const SQImage& overlay,
                 SQImage& out);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using Pixels = std::vector<int>;
@@ -170,6 +172,97 @@ TEST_F(Composer, OverlaysAreKeyedInTrackOrderWithTheDefaultsAtFirst)
     // Where a path leaves the background, the track beneath shows.
     addReportPath(*lower);
     EXPECT_EQ(pixelsAt(10, 5), (Pixels{0, green, 100, 100, 0x640000}));
+}
+
+// A still over a clip beneath: the still's own key colour and what the bundled path moves it away
+// from are left out alike, whatever the key; an overlay that covers the output keeps the still's
+// key colour, and the background where the path leaves it.
+TEST_F(Composer, AKeyedOverlayOnAPathLeavesOutWhatItsPictureDoesNotCover)
+{
+    constexpr int beneath = 0x3060A0;
+    constexpr int logo = red;
+    constexpr int halfOverBeneath = 0x973050; // the logo at transparency 50
+    addColor(VideoTrack::vb, beneath, 0, 60);
+
+    // The still is the output's size, and its logo fills x 16 to 47 and y 10 to 29. The path holds
+    // it at half size in the lower right quarter, where the logo lands at x 40 to 55, y 25 to 34.
+    struct Spot {
+        int x, y;
+        bool moved;  // inside the moved picture
+        bool onLogo; // on the logo, in the picture as it is shown
+    };
+    const Spot unmovedSpots[] = {{5, 5, true, false}, {32, 20, true, true}, {63, 39, true, false}};
+    const Spot movedSpots[] = {{5, 5, false, false},
+                               {31, 39, false, false},
+                               {34, 22, true, false},
+                               {47, 30, true, true},
+                               {63, 39, true, false}};
+    const SQPathPoint quarter{1, 100, 100, 100, 100, 1, 0, {}};
+
+    const struct {
+        int key;
+        std::int32_t mode;
+        int tolerance;
+        int transparency;
+    } cases[] = {
+        {green, SQOverlaySettings::colorKey, 90, 0},
+        {green, 2, 100, 0},
+        {background, SQOverlaySettings::colorKey, 100, 0},
+        {0x000000, SQOverlaySettings::colorKey, 100, 0},
+        {0x0000C8, SQOverlaySettings::colorKey, 60, 50},
+        {green, SQOverlaySettings::cover, 100, 0},
+        {background, SQOverlaySettings::cover, 100, 0},
+    };
+    int still = 0;
+    for (const auto& each : cases) {
+        const std::string file = "still" + std::to_string(still++) + ".png";
+        ffmpeg(QString::asprintf("-f lavfi -i color=c=0x%06x:s=64x40,format=rgb24,"
+                                 "drawbox=x=16:y=10:w=32:h=20:color=0xFF0000:t=fill "
+                                 "-frames:v 1 %s",
+                                 each.key, file.c_str())
+                   .toStdString());
+        const SQClip overlay = addVideo(VideoTrack::firstOverlay, file, 0, 60);
+        overlay->overlay = defaultOverlaySettings(SQColor::ofRgb(each.key));
+        overlay->overlay.keyMode = each.mode;
+        overlay->overlay.tolerance = each.tolerance;
+        overlay->overlay.transparency = each.transparency;
+        const bool covers = each.mode == SQOverlaySettings::cover;
+        const auto expected = [&](const Spot& spot) {
+            if (covers)
+                return spot.onLogo ? logo : spot.moved ? each.key : background;
+            if (!spot.onLogo)
+                return beneath;
+            return each.transparency == 0 ? logo : halfOverBeneath;
+        };
+        const auto shown = [&](bool moved) {
+            if (covers)
+                return moved ? std::set{logo, each.key, background} : std::set{logo, each.key};
+            return std::set{beneath, each.transparency == 0 ? logo : halfOverBeneath};
+        };
+
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(QString::asprintf("key %06x, mode %d, %s", each.key, each.mode,
+                                           moved ? "on a path" : "in place")
+                             .toStdString());
+            if (moved) {
+                const SQWorkerHold hold;
+                overlay->path = createModule<SQPathModule>("vidpath\\vptMove.dll");
+                overlay->path->path.point[0] = overlay->path->path.point[1] = quarter;
+            }
+            const SQImage& frame = videoPane.composeFrame(time(30));
+            for (const Spot& spot :
+                 moved ? std::span<const Spot>(movedSpots) : std::span<const Spot>(unmovedSpots))
+                EXPECT_EQ(colorAt(frame, spot.x, spot.y).rgb(), expected(spot))
+                    << spot.x << ", " << spot.y;
+            std::set<int> colors;
+            for (std::uint32_t y = 0; y < frame.height; ++y)
+                for (std::uint32_t x = 0; x < 64; ++x)
+                    colors.insert(colorAt(frame, x, y).rgb());
+            EXPECT_EQ(colors, shown(moved));
+        }
+        const SQWorkerHold hold;
+        videoPane.trackSet.tracks()[VideoTrack::firstOverlay]->clear();
+    }
 }
 
 TEST_F(Composer, AllocatesNothingOnceItHasComposedAFrame)
