@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/left_out_clips.h"
 #include "app/view_rules.h"
 #include "app/window_layout.h"
 #include "controls/dialog.h"
@@ -45,6 +46,13 @@ QString shortList(const QStringList& lines)
     if (lines.size() > namedFiles)
         shown.append(text(moreFiles).arg(lines.size() - namedFiles));
     return shown.join('\n');
+}
+
+QString clipLine(const SQLeftOutClip& clip, const std::string& track)
+{
+    return text(clipAndPlace)
+        .arg(QString::fromStdString(clip.record.source.file), QString::fromStdString(track),
+             QString::fromStdString(clip.record.start.toText()));
 }
 
 } // namespace
@@ -179,9 +187,8 @@ void SQMainWindow::tellOfLeftOutClips()
     for (const SQLeftOutClip& clip : leftOutClips) {
         const QString file = QString::fromStdString(clip.record.source.file);
         if (clip.placeTaken) {
-            places.append(text(clipAndPlace)
-                              .arg(file, QString::fromStdString(trackName(clip.kind, clip.track)),
-                                   QString::fromStdString(clip.record.start.toText())));
+            places.append(
+                clipLine(clip, takenTrackName(clip, videoPane.trackSet, audioPane.trackSet)));
         } else if (!files.contains(file)) {
             files.append(file);
         }

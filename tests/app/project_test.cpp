@@ -448,3 +448,38 @@ TEST(LeftOutClips, ThatOverlapAClipInTheFileLeaveItWholeAndAreNamedInBothLanguag
     }
     selectLanguage(SQ_LANGUAGE_ENGLISH);
 }
+
+// A clip with sound on "Va" whose sound would lie over a sound on "Aa" is named with "Aa".
+TEST(LeftOutClips, AreNamedWithTheTrackWhosePlaceIsTaken)
+{
+    ffmpeg("-f lavfi -i sine=d=2 sound.wav");
+    const std::pair<std::string, std::string> cases[] = {
+        {"Aa", absolutePath("sound.wav")},
+        {"Va", makeVideo("picture.mkv")},
+    };
+    for (const auto& [track, placed] : cases) {
+        SCOPED_TRACE(track);
+        fs::create_directory("away");
+        const std::string lost = makeVideo("away/lost.mkv", {.sound = true});
+        {
+            Editor first;
+            first.insert(lost, {"Va", 30});
+            first.saveAs("film");
+        }
+        fs::rename("away", "elsewhere");
+        {
+            const NoticeText missing;
+            Editor editor(absolutePath("film"));
+            missing.wait();
+            editor.insert(placed, {track, 60});
+            editor.chooseItem(Item::save);
+        }
+        fs::rename("elsewhere", "away");
+        const NoticeText taken;
+        const Editor editor(absolutePath("film"));
+        EXPECT_EQ(taken.wait(), takenPlaces(lost + " on " + track + " at 0:00:01.00"));
+        EXPECT_EQ(editor.timeline(), track + " 60-120");
+        fs::remove_all("away");
+        fs::remove("film.kpf");
+    }
+}
