@@ -37,3 +37,17 @@ std::string takenTrackName(const SQLeftOutClip& clip, const SQTrackSet& video,
     }
     return trackName(clip.kind, clip.track);
 }
+
+std::vector<const SQLeftOutClip*> clipsOnRemovedTracks(std::span<const SQLeftOutClip> leftOut,
+                                                       SQTrackCounts before, SQTrackCounts after)
+{
+    std::vector<const SQLeftOutClip*> removed;
+    for (const SQLeftOutClip& clip : leftOut) {
+        const bool isVideo = clip.kind == TrackKind::video;
+        const auto track = static_cast<std::size_t>(clip.track);
+        if (track < (isVideo ? before.video : before.audio) &&
+            track >= (isVideo ? after.video : after.audio))
+            removed.push_back(&clip);
+    }
+    return removed;
+}

@@ -30,6 +30,7 @@ enum Id : int {
     moreFiles = 20102,
     placesTaken = 20103,
     clipAndPlace = 20104,
+    leftOutOnRemovedTracks = 20105,
 };
 
 constexpr int namedFiles = 5; // at most, in each list of the notice of clips left out
@@ -245,10 +246,13 @@ std::optional<std::string> SQMainWindow::askForProjectPath()
     return std::nullopt;
 }
 
-// Sets the ruler and the panes up for the settings, which may remove tracks.
+// Sets the ruler and the panes up for the settings, which may remove tracks. Left-out clips on
+// those are named, as nothing else shows that they go; undo brings them back with their tracks.
 void SQMainWindow::applySettings(int zoom)
 {
     const EditBracket bracket(*this);
+    const SQTrackCounts before{videoPane.trackSet.tracks().size(),
+                               audioPane.trackSet.tracks().size()};
     setSelectionTrack(nullptr);
     hover = {};
     backgroundColor = settings.background();
@@ -262,6 +266,16 @@ void SQMainWindow::applySettings(int zoom)
     audioPane.setupProject(settings);
     ruler.enableCursor();
     setZoom(zoom);
+
+    QStringList removed;
+    for (const SQLeftOutClip* clip : clipsOnRemovedTracks(
+             leftOutClips, before,
+             {videoPane.trackSet.tracks().size(), audioPane.trackSet.tracks().size()}))
+        removed.append(clipLine(*clip, trackName(clip->kind, clip->track)));
+    if (!removed.empty())
+        post([this, message = text(leftOutOnRemovedTracks).arg(shortList(removed))] {
+            tellUser(message);
+        });
 }
 
 void SQMainWindow::editPreferences()

@@ -449,6 +449,85 @@ TEST(LeftOutClips, ThatOverlapAClipInTheFileLeaveItWholeAndAreNamedInBothLanguag
     selectLanguage(SQ_LANGUAGE_ENGLISH);
 }
 
+namespace {
+
+void chooseExtraTracks(Editor& editor, const char* count)
+{
+    const WhenShown dialog(18000, [&](QWidget& preferences) {
+        typeInto(preferences, 18006, count);
+        click(preferences, 19001);
+    });
+    editor.chooseItem(Item::preferences);
+}
+
+} // namespace
+
+// Left-out clips go unseen with their tracks, so they are named; those on tracks that stay are not.
+TEST(LeftOutClips, ThatGoWithTheirTracksAreNamedAndUndoBringsThemBack)
+{
+    fs::create_directory("away");
+    const std::string film = makeVideo("away/lost.mkv");
+    const std::string sound = absolutePath("away/lost.wav");
+    ffmpeg("-f lavfi -i sine=d=2 " + sound);
+    {
+        Editor first;
+        first.insert(makeVideo("film.mkv"), {"V1", 30});
+        first.insert(film, {"V1", 120});
+        first.insert(film, {"V3", 60});
+        first.insert(sound, {"A2", 90});
+        first.saveAs("film");
+    }
+    fs::rename("away", "elsewhere");
+    const std::string lines = film + " on V3 at 0:00:02.00\n" + sound + " on A2 at 0:00:03.00";
+    const std::string germanLines =
+        film + " auf V3 bei 0:00:02.00\n" + sound + " auf A2 bei 0:00:03.00";
+    const auto leftOutClips = [] { return leftOutOf(SavedProject("film.kpf")); };
+    const std::string all =
+        "lost.mkv V1 120-180 missing | lost.mkv V3 60-120 missing | lost.wav A2 90-150 missing";
+
+    const struct {
+        int language;
+        std::string notice;
+    } languages[] = {
+        {SQ_LANGUAGE_ENGLISH,
+         "The tracks that were removed held these clips, which had been left out:\n\n" + lines +
+             "\n\nSaving the project no longer keeps them. Undo brings the tracks back with "
+             "them."},
+        {SQ_LANGUAGE_GERMAN,
+         "Die entfernten Spuren enthielten diese Clips, die ausgelassen worden waren:\n\n" +
+             germanLines +
+             "\n\nBeim Speichern behält das Projekt sie nicht mehr. Rückgängig bringt die Spuren "
+             "mit ihnen zurück."},
+    };
+    const Bytes saved = readFile("film.kpf").value();
+    for (const auto& each : languages) {
+        selectLanguage(each.language);
+        writeTestFile("film.kpf", saved);
+        std::optional<NoticeText> notice(std::in_place);
+        Editor editor(absolutePath("film"));
+        notice->wait();
+        notice.emplace();
+        chooseExtraTracks(editor, "1");
+        EXPECT_EQ(notice->wait(), each.notice);
+        EXPECT_EQ(editor.timeline(), "V1 30-90");
+
+        editor.chooseItem(Item::undo);
+        notice.emplace();
+        editor.chooseItem(Item::redo);
+        EXPECT_EQ(notice->wait(), each.notice);
+        editor.chooseItem(Item::undo);
+        editor.chooseItem(Item::save);
+        EXPECT_EQ(leftOutClips(), all);
+
+        notice.emplace();
+        chooseExtraTracks(editor, "1");
+        EXPECT_EQ(notice->wait(), each.notice);
+        editor.chooseItem(Item::save);
+        EXPECT_EQ(leftOutClips(), "lost.mkv V1 120-180 missing");
+    }
+    selectLanguage(SQ_LANGUAGE_ENGLISH);
+}
+
 // A clip with sound on "Va" whose sound would lie over a sound on "Aa" is named with "Aa".
 TEST(LeftOutClips, AreNamedWithTheTrackWhosePlaceIsTaken)
 {
