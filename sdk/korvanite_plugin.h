@@ -459,7 +459,8 @@ typedef struct SQPathRecord {
 SQ_ENTRY SQPathRecord* pathInfo(void);
 /* Puts the path of a new clip into the record. */
 SQ_ENTRY void resetPathInfo(double scaleX, double scaleY, int32_t width, int32_t height);
-/* target holds the background. The clip's values are in the description when this is called. */
+/* target holds the colour that is to show where the moved picture does not reach: the background,
+   or a keyed overlay's key colour. The clip's values are in the description when this is called. */
 SQ_ENTRY void generatePath(const SQImage* source, SQImage* target, int32_t progress);
 
 /* ---- The title generator ----------------------------------------------------------------- */
