@@ -341,8 +341,10 @@ int main(int argc, char** argv)
             std::fprintf(out, "Plug-in: %s\n", library.c_str());
             std::fprintf(
                 out,
-                "Each clip's length against where ffmpeg's decode of the same file ends "
-                "(of spoiled files, also against the intact file's).\n"
+                "Each clip's length against where ffmpeg's decode ends: of the file itself "
+                "where it is intact or cut, of the intact file where one field is spoiled\n"
+                "(and, in a row of its own, of the spoiled file itself). Only files of which "
+                "ffmpeg decodes anything count for lengths.\n"
                 "tenth: within a tenth; x2/0.5: more than twice or under half; <=100: at "
                 "most 100 ms where a second or more decodes;\nrefused: not opened where "
                 "ffmpeg decodes; undecoded: opened where ffmpeg decodes nothing;\nbytes: "
