@@ -98,7 +98,7 @@ struct Walk {
                                       .name = name});
             }
             // A block's track and its time, relative to its cluster's.
-            if ((id == 0xA3 || id == 0xA1) && size >= 4) {
+            if ((id == 0xA3 || id == 0xA1) && size >= 4 && data < end) {
                 const int trackLength = lengthOf(file[data]);
                 if (trackLength <= 8 && data + trackLength + 2 <= end)
                     fields.push_back(

@@ -15,6 +15,7 @@ const std::vector<Kind>& kinds()
 {
     static const std::vector<Kind> all = {
         {"film.mp4", film + "-c:a aac", isoBoxFields},
+        {"faststart.mp4", film + "-c:a aac -movflags +faststart", isoBoxFields},
         {"film.mov", film + "-c:a aac", isoBoxFields},
         {"fragments.mp4", film + "-c:a aac -movflags frag_keyframe+empty_moov+default_base_moof",
          isoBoxFields},
@@ -29,8 +30,9 @@ const std::vector<Kind>& kinds()
         {"tone.aiff", sound, aiffFields},
         {"tone.mp3", sound + "-c:a libmp3lame -q:a 4", mpegAudioFields},
         {"tone.flac", sound, flacFields},
-        {"tone.ogg", sound + "-c:a libvorbis", oggFields},
-        {"tone.m4a", sound + "-c:a aac", isoBoxFields},
+        // Pages of a tenth of a second, so that a cut file holds some whole.
+        {"tone.ogg", sound + "-c:a libvorbis -page_duration 100000", oggFields},
+        {"tone.m4a", sound + "-c:a aac -movflags +faststart", isoBoxFields},
     };
     return all;
 }

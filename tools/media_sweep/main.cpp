@@ -81,18 +81,26 @@ std::vector<Case> makeCases(const fs::path& folder)
     std::vector<Case> cases;
     for (const Kind& kind : kinds()) {
         const fs::path base = folder / kind.name;
-        if (!fs::exists(base)) {
+        const fs::path variants = folder / plain(kind.name);
+        // The files of a kind are made anew where it is made otherwise than they were.
+        const fs::path made = folder / (kind.name + ".made");
+        std::string madeBy;
+        std::ifstream madeFile(made);
+        std::getline(madeFile, madeBy);
+        if (madeBy != kind.arguments || !fs::exists(base)) {
+            fs::remove_all(variants);
             const std::string command =
                 "ffmpeg -nostdin -y -v error " + kind.arguments + " '" + base.string() + "'";
             if (std::system(command.c_str()) != 0)
                 throw std::runtime_error("failed: " + command);
+            fs::remove(base.string() + ".decoded");
+            std::ofstream(made) << kind.arguments << '\n';
         }
         const Bytes bytes = contentOf(base);
         const std::size_t baseIndex = cases.size();
         cases.push_back({base.string(), kind.name, "intact", Change::none, baseIndex});
         const fs::path stem = fs::path(kind.name).stem();
         const std::string extension = fs::path(kind.name).extension();
-        const fs::path variants = folder / plain(kind.name);
         fs::create_directories(variants);
         const std::vector<Field> fields = kind.fields(bytes);
         for (std::size_t index = 0; index < fields.size(); ++index) {
@@ -209,6 +217,7 @@ double rightMs(const Decoded& decoded)
 
 struct Counts {
     int files = 0;
+    int decoded = 0; // of which ffmpeg decodes anything
     int withinTenth = 0;
     int farOff = 0; // more than twice, or under half
     int tiny = 0;   // at most 100 ms where a second or more decodes
@@ -231,6 +240,7 @@ struct Counts {
             return;
         overBound += result.bytes > bound;
         overTwiceSize += result.bytes > 2 * size;
+        decoded += decodes;
         if (right <= 0 || !decodes) {
             openedUndecoded += result.opened;
             return;
@@ -248,15 +258,17 @@ struct Counts {
 
 void printCounts(FILE* out, const char* title, const Counts& counts)
 {
-    std::fprintf(out, "%-26s %6d %7d %6d %6d %6d %5d %7d %9d %6d %7d\n", title, counts.files,
-                 counts.withinTenth, counts.farOff, counts.tiny, counts.crashed, counts.hung,
-                 counts.refused, counts.openedUndecoded, counts.overBound, counts.overTwiceSize);
+    std::fprintf(out, "%-26s %6d %7d %7d %6d %6d %6d %5d %7d %9d %6d %7d\n", title, counts.files,
+                 counts.decoded, counts.withinTenth, counts.farOff, counts.tiny, counts.crashed,
+                 counts.hung, counts.refused, counts.openedUndecoded, counts.overBound,
+                 counts.overTwiceSize);
 }
 
 void printHead(FILE* out)
 {
-    std::fprintf(out, "%-26s %6s %7s %6s %6s %6s %5s %7s %9s %6s %7s\n", "", "files", "tenth",
-                 "x2/0.5", "<=100", "crash", "hang", "refused", "undecoded", "bytes", "2xsize");
+    std::fprintf(out, "%-26s %6s %7s %7s %6s %6s %6s %5s %7s %9s %6s %7s\n", "", "files", "decoded",
+                 "tenth", "x2/0.5", "<=100", "crash", "hang", "refused", "undecoded", "bytes",
+                 "2xsize");
 }
 
 const char* endName(End end)
@@ -345,7 +357,8 @@ int main(int argc, char** argv)
                 "where it is intact or cut, of the intact file where one field is spoiled\n"
                 "(and, in a row of its own, of the spoiled file itself). Only files of which "
                 "ffmpeg decodes anything count for lengths.\n"
-                "tenth: within a tenth; x2/0.5: more than twice or under half; <=100: at "
+                "decoded: ffmpeg decodes anything of it; tenth: within a tenth; x2/0.5: more than "
+                "twice or under half; <=100: at "
                 "most 100 ms where a second or more decodes;\nrefused: not opened where "
                 "ffmpeg decodes; undecoded: opened where ffmpeg decodes nothing;\nbytes: "
                 "read more than ffmpeg's open + %ju MB (intact) or + %ju MB (spoiled, cut); "
