@@ -391,7 +391,7 @@ int main(int argc, char** argv)
                  << fs::path(cases[index].file).filename().string() << '\t' << cases[index].change
                  << '\n';
         }
-        std::printf("\nResults in %s: summary.txt, worst.txt, results.tsv\n",
+        std::printf("\nResults in %s: summary.txt, worst.txt, results.tsv, children.log\n",
                     fs::absolute(results).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "media_sweep: %s\n", error.what());
