@@ -21,7 +21,7 @@ constexpr std::uintmax_t seekSlack = 512 * 1024;
 // after it is read ahead.
 constexpr int packetsForFirstPicture = 12;
 
-// A film of large pictures, each more than 100 KB, as a camera's.
+// A film of large pictures, some 70 KB each, as of a camera at a high bit rate.
 const std::string largePictures = "-f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i sine=r=48000 "
                                   "-t 8 -c:v libx264 -preset ultrafast -qp 0 -g 50 ";
 
