@@ -130,7 +130,7 @@ void Container::ReleaseInput::operator()(AVIOContext* input) const
 
 // Without O_NONBLOCK, opening a named pipe would wait for a writer.
 Container::Container(const std::string& path, Reads reads)
-    : file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    : file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)), reads(reads)
 {
     silenceFfmpeg();
     struct stat status {};
@@ -262,16 +262,23 @@ void Container::openFormat(const std::string& alias)
 
 void Container::openFormatAs(const AVInputFormat& format, const std::string& alias)
 {
-    context = openContext(*input, format, alias, false);
+    context = openContext(*input, format, alias, false, reads == Reads::onward);
 }
 
 Container::ContextPtr Container::openContext(AVIOContext& input, const AVInputFormat& format,
-                                             const std::string& alias, bool withoutEditLists)
+                                             const std::string& alias, bool withoutEditLists,
+                                             bool forDecoding)
 {
     AVFormatContext* opened = allocated(avformat_alloc_context());
     opened->pb = &input;
     opened->io_open = refuseOtherFile;
     opened->protocol_whitelist = av_strdup("none");
+    // Else the look at the streams reads on for as many pictures as guess a frame rate, megabytes
+    // of a film of high bit rate, and the times at the end of a file without an index.
+    if (forDecoding) {
+        opened->fps_probe_size = 0;
+        opened->skip_estimate_duration_from_pts = 1;
+    }
     AVDictionary* options = nullptr;
     if (withoutEditLists)
         av_dict_set(&options, "ignore_editlist", "1", 0);

@@ -18,8 +18,8 @@ struct FileSplice;
 // else, so neither a name nor a file's content can lead to a URL, a playlist or a pattern.
 class Container {
 public:
-    // Reading on fills a large buffer at a time; looks here and there, as at the heads of a
-    // fragmented file's fragments, waste less of a small one.
+    // Reading on fills a large buffer at a time, as decoders do; looks here and there, as at the
+    // heads of a fragmented file's fragments, waste less of a small one.
     enum class Reads { onward, glances };
     // Throws MediaError for what is not such a file, or not media.
     explicit Container(const std::string& path, Reads reads = Reads::onward);
@@ -111,8 +111,11 @@ private:
     using ReadPart = int (*)(void* source, uint8_t* buffer, int size);
     using SeekPart = int64_t (*)(void* source, int64_t offset, int whence);
     static InputPtr openInput(int bufferSize, void* source, ReadPart read, SeekPart seek);
+    // A decoder's opening takes the streams' codecs from FFmpeg's look at their data, but leaves
+    // their frame rates and lengths to the header and to what the file's facts tell.
     static ContextPtr openContext(AVIOContext& input, const AVInputFormat& format,
-                                  const std::string& alias, bool withoutEditLists);
+                                  const std::string& alias, bool withoutEditLists,
+                                  bool forDecoding = false);
     void openFormat(const std::string& alias);
     void openFormatAs(const AVInputFormat& format, const std::string& alias);
     // Where the header spoiled the clock of an MP4 track, the file is opened once more without its
@@ -142,6 +145,7 @@ private:
     const std::optional<MatroskaLayout>& matroskaLayout() const;
 
     FileHandle file;
+    Reads reads = Reads::glances;
     std::unique_ptr<FileSplice> splice;
     InputPtr input;
     ContextPtr context;

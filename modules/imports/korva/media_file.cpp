@@ -2,6 +2,7 @@
 
 #include "common/phrase.h"
 #include "imports/clip_time.h"
+#include "imports/korva/known_facts.h"
 #include "imports/korva/source_pool.h"
 
 #include <utility>
@@ -35,7 +36,7 @@ struct MediaFile::Pools {
     SourcePool<SoundSource> sounds{usualSoundSources};
 };
 
-MediaFile::MediaFile(const std::string& path) : facts(MediaFacts::read(path))
+MediaFile::MediaFile(const std::string& path) : facts(knownFacts(path))
 {
     static const auto shared = std::make_shared<Pools>();
     pools = shared;
