@@ -2,10 +2,16 @@
 
 #include "imports/korva/container.h"
 #include "imports/korva/flv_tail.h"
+#include "imports/korva/riff_layout.h"
 #include "imports/korva/watcher.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+
+extern "C" {
+#include <libavcodec/dv_profile.h>
+}
 
 namespace {
 
@@ -153,6 +159,77 @@ std::optional<Tail> readMatroskaTail(Container& container, Watcher& video, Watch
     return tail;
 }
 
+// A DV frame's head tells its profile, and so its size and how long it lasts; its sound lies in
+// the frame too. The frames that the file holds from the first on are all that FFmpeg reads.
+std::optional<Tail> countFramesBySize(const Container& container, const Watcher& video,
+                                      const Watcher& sound)
+{
+    // As much of a frame's head as the profile is told by.
+    constexpr size_t profileBytes = 6 * 80;
+    const int64_t first = video.firstPosition();
+    if (!video.stream() || first < 0)
+        return std::nullopt;
+    std::array<uint8_t, profileBytes> head{};
+    if (container.bytes()(first, head) < head.size())
+        return std::nullopt;
+    const AVDVProfile* profile = av_dv_frame_profile(nullptr, head.data(), head.size());
+    if (!profile || profile->frame_size <= 0 || av_q2d(profile->time_base) <= 0)
+        return std::nullopt;
+    // FFmpeg hands out a frame that the end of a file tore off, filled with what it held before.
+    const int64_t frames =
+        (container.size() - first + profile->frame_size - 1) / profile->frame_size;
+    const double length = static_cast<double>(frames) * av_q2d(profile->time_base);
+    Tail tail;
+    tail.layoutCounted = true;
+    tail.videoEnd = video.start() + length;
+    if (sound.stream())
+        tail.soundEnd = sound.start() + length;
+    return tail;
+}
+
+// How long the chunks of packets of an AVI file that the walk over their heads counted last.
+std::optional<double> heldLength(const RiffPackets& packets, const Watcher& watcher)
+{
+    if (!watcher.stream())
+        return std::nullopt;
+    // FFmpeg numbers an AVI file's streams as its header does.
+    const int number = watcher.stream()->id;
+    if (number < 0 || number >= std::ssize(packets.streams))
+        return std::nullopt;
+    const RiffStream& stream = packets.streams[number];
+    const RiffPackets::Held& held = packets.held[number];
+    if (stream.scale == 0 || stream.rate == 0)
+        return std::nullopt;
+    // A chunk of sound that holds nothing tells no time, but one of pictures tells a picture held.
+    const bool isSound = watcher.stream()->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+    const int64_t units = stream.sampleSize > 0 ? held.bytes / stream.sampleSize
+                          : isSound             ? held.filled
+                                                : held.chunks;
+    return static_cast<double>(units) * stream.scale / stream.rate;
+}
+
+// An AVI file that lost its index with its end tells where its streams end only by its chunks of
+// packets, whose heads a walk reads, a few bytes each.
+std::optional<Tail> countChunkHeads(const Container& container, const Watcher& video,
+                                    const Watcher& sound)
+{
+    const std::optional<RiffPackets> packets =
+        countRiffPackets(container.bytes(), container.size());
+    if (!packets)
+        return std::nullopt;
+    Tail tail;
+    tail.layoutCounted = true;
+    for (const Watcher* watcher : {&video, &sound}) {
+        if (!watcher->stream())
+            continue;
+        const std::optional<double> length = heldLength(*packets, *watcher);
+        if (!length)
+            return std::nullopt;
+        (watcher == &video ? tail.videoEnd : tail.soundEnd) = watcher->start() + *length;
+    }
+    return tail;
+}
+
 // A look at the last packets by one reader; nothing where it found nothing to go by.
 std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher& video,
                                Watcher& sound, const AVStream& stream, bool declared)
@@ -160,6 +237,8 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     Tail timed;
     timed.timed = true;
     switch (reader) {
+    case TailReader::framesBySize: return countFramesBySize(container, video, sound);
+    case TailReader::chunkHeads: return countChunkHeads(container, video, sound);
     case TailReader::countedBytes:
         return readCountedTail(container, video, sound, video.stream() ? video : sound, declared);
     case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
@@ -182,19 +261,26 @@ FormatTraits traitsOf(const Container& container)
     traits.tracksInRuns = mp4;
     traits.walksBackFromEnd = container.isFormat("flv");
     traits.clustersFoundFromEnd = matroska;
+    traits.framesOfOneSize = std::string_view(container.format().iformat->name) == "dv";
+    traits.chunksCounted = container.isFormat("avi");
     traits.filmLength = mp4        ? FormatTraits::FilmLength::own
                         : matroska ? FormatTraits::FilmLength::givenToStreams
                                    : FormatTraits::FilmLength::none;
     return traits;
 }
 
-std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable,
+std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable, bool indexLost,
                                        bool countedPacketsCut)
 {
+    const bool walked = format.chunksCounted && indexLost;
     if (countedPacketsCut)
-        return {};
+        return walked ? std::vector{TailReader::chunkHeads} : std::vector<TailReader>{};
     // A file that cannot be sought is read on from where it is.
     std::vector<TailReader> readers;
+    if (walked)
+        readers.push_back(TailReader::chunkHeads);
+    if (format.framesOfOneSize)
+        readers.push_back(TailReader::framesBySize);
     if (seekable && format.timesCounted)
         readers.push_back(TailReader::countedBytes);
     if (seekable && format.walksBackFromEnd)
@@ -214,8 +300,9 @@ std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable
 Tail readTail(Container& container, const FormatTraits& traits, Watcher& video, Watcher& sound,
               const AVStream& stream, bool declared, bool cutAvi)
 {
+    const bool indexLost = cutAvi || (traits.chunksCounted && container.cutAvi());
     for (const TailReader reader :
-         tailReadersFor(traits, container.canSeek(), declared && cutAvi)) {
+         tailReadersFor(traits, container.canSeek(), indexLost, declared && cutAvi)) {
         if (const std::optional<Tail> tail =
                 readTailBy(reader, container, video, sound, stream, declared))
             return *tail;
