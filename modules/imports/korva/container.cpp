@@ -353,6 +353,40 @@ std::optional<double> Container::lastHeldPacketTime(const AVStream& stream) cons
     return std::nullopt;
 }
 
+std::optional<double> Container::listedTailStart(const AVStream& stream) const
+{
+    // So many packets, read before the last, hold the last to show of reordered pictures.
+    constexpr int tailPackets = 8;
+    // No more than this lies beyond the last packet that an index lists: the index itself, and the
+    // last cluster's packets after its key frame.
+    constexpr int64_t farthestFromEnd = 16'000'000;
+    // A Matroska index, as a rule, lists a key frame only where a cluster begins: seconds before
+    // the end.
+    if (!isFormat("mov") && !isFormat("avi"))
+        return std::nullopt;
+    AVStream& indexed = indexOf(stream);
+    const int64_t fileSize = size();
+    const auto heldWhole = [&](int entry) {
+        const AVIndexEntry* listed = avformat_index_get_entry(&indexed, entry);
+        return listed->pos + listed->size <= fileSize;
+    };
+    int last = avformat_index_get_entries_count(&indexed) - 1;
+    while (last >= 0 && !heldWhole(last))
+        --last;
+    if (last < 0)
+        return std::nullopt;
+    const AVIndexEntry* held = avformat_index_get_entry(&indexed, last);
+    if (held->pos + held->size < fileSize - farthestFromEnd)
+        return std::nullopt;
+    // An index of key frames alone lists none but them; the last is where the look begins.
+    bool everyPacket = false;
+    for (int entry = last; entry >= 0 && entry > last - tailPackets; --entry)
+        everyPacket |= !(avformat_index_get_entry(&indexed, entry)->flags & AVINDEX_KEYFRAME);
+    const int first = everyPacket ? std::max(0, last - tailPackets) : last;
+    return secondsOf(packetTicksOf(stream, avformat_index_get_entry(&indexed, first)->timestamp),
+                     stream);
+}
+
 std::optional<Container::CutAvi> Container::cutAvi() const
 {
     if (!isFormat("avi"))

@@ -36,6 +36,11 @@ public:
     // For a file cut short whose index lists packets beyond its end, the time of the stream's last
     // packet that it holds.
     std::optional<double> lastHeldPacketTime(const AVStream& stream) const;
+    // Where the index of the stream's packets lists them to the end of the file, as the tables of
+    // MP4 and the index of AVI do, the time from which a look at the tail reads the last that the
+    // file holds: a few packets before the last where every packet is listed, else the last key
+    // frame. None where the index does not reach near the end.
+    std::optional<double> listedTailStart(const AVStream& stream) const;
     // An AVI file whose list of packets runs on beyond its end, as one cut short, has lost the
     // index that follows it. Where the cut falls in the first list, whose packets the header
     // counts, the share of the list's bytes that it holds is known.

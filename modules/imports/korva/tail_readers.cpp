@@ -23,6 +23,11 @@ constexpr double headerSlack = 1;
 // Where no length is known at all, the whole file has to be read.
 bool skipToTail(Container& container, const AVStream& stream)
 {
+    if (!container.canSeek())
+        return false;
+    // An index that lists the last packets tells where they lie, whatever the header says.
+    if (const std::optional<double> from = container.listedTailStart(stream))
+        return container.seek(stream, *from, Container::Landing::anyPacket);
     const AVFormatContext& format = container.format();
     const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
     if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
