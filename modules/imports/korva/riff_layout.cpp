@@ -185,7 +185,10 @@ std::optional<RiffPackets> countRiffPackets(const ReadAt& read, int64_t size)
                 (chunkEnd <= size || bytes > 0)) {
                 RiffPackets::Held& held = packets.held[stream];
                 ++held.chunks;
-                held.filled += bytes > 0;
+                if (bytes > 0) {
+                    ++held.filled;
+                    held.throughLastFilled = held.chunks;
+                }
                 held.bytes += bytes;
             }
             chunk = chunkEnd + (chunkEnd & 1);

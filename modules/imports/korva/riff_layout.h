@@ -33,8 +33,9 @@ struct RiffStream {
 struct RiffPackets {
     struct Held {
         int64_t chunks = 0;
-        // Of those, the chunks that hold any bytes.
+        // Of those, the chunks that hold any bytes, and the chunks up to the last such one.
         int64_t filled = 0;
+        int64_t throughLastFilled = 0;
         int64_t bytes = 0;
     };
     std::vector<RiffStream> streams;

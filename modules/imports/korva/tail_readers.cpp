@@ -205,11 +205,12 @@ std::optional<double> heldLength(const RiffPackets& packets, const Watcher& watc
     const RiffPackets::Held& held = packets.held[number];
     if (stream.scale == 0 || stream.rate == 0)
         return std::nullopt;
-    // A chunk of sound that holds nothing tells no time, but one of pictures tells a picture held.
+    // A chunk of sound that holds nothing tells no time, but one of pictures holds the picture
+    // before it for as long as one lasts, up to the next that holds any bytes.
     const bool isSound = watcher.stream()->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
     const int64_t units = stream.sampleSize > 0 ? held.bytes / stream.sampleSize
                           : isSound             ? held.filled
-                                                : held.chunks;
+                                                : held.throughLastFilled;
     return static_cast<double>(units) * stream.scale / stream.rate;
 }
 

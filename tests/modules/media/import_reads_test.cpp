@@ -1,0 +1,132 @@
+// ImpKorva.dll: what an open reads of a file does not grow with the file. Each kind is made at two
+// lengths by copying one short stretch over and over, as a camera's file goes on; the longer one
+// must read no more than the shorter plus a little, and far less than the whole, and its length is
+// where ffmpeg's decoded frames end.
+
+#include "modules/media/clip.h"
+#include "support/media.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+// More than the heads of the last packets of 40 s may take, and less than any of the files.
+constexpr std::uintmax_t growthAllowed = 1'000'000;
+// A picture that the cut tore may be shown in part or not at all.
+constexpr double pictureAndAHalf = 0.06;
+
+const std::string pal = "-f lavfi -i testsrc2=s=720x576:r=25 -f lavfi -i sine=r=48000 -ac 2 -t 4 "
+                        "-c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -f dv";
+// Five frames hold a whole number of samples; a stretch of 150 goes on over the loop.
+const std::string ntsc = "-f lavfi -i testsrc2=s=720x480:r=30000/1001 -f lavfi -i sine=r=48000 "
+                         "-ac 2 -t 5.005 -c:v dvvideo -pix_fmt yuv411p -c:a pcm_s16le -f dv";
+// Pictures that need none before them, so that a packet's place is its time, at a camera's rate.
+const std::string intra = "-f lavfi -i testsrc2=s=640x360:r=25 -f lavfi -i sine=r=44100 -t 4 "
+                          "-c:v mpeg4 -g 1 -q:v 2 ";
+const std::string reordered = "-f lavfi -i testsrc2=s=640x360:r=25 -f lavfi -i sine=r=44100 -t 4 "
+                              "-c:v libx264 -preset ultrafast -qp 10 -bf 2 -c:a aac ";
+
+struct Kind {
+    std::string file;
+    std::string stretch; // ffmpeg's arguments before the stretch's name
+    std::string copy;    // and those of its copy, before the file's name
+    bool cut = false;
+    // Cut a few bytes into a frame, which ffmpeg shows all the same.
+    std::uintmax_t torn = 0;
+};
+
+// Where the last frame of the stream ends, as ffmpeg decodes it.
+double decodedEnd(const std::string& file, const char* stream)
+{
+    const Bytes text =
+        runCommand(std::string("ffprobe -v error -select_streams ") + stream +
+                   " -show_entries frame=best_effort_timestamp_time,pkt_duration_time"
+                   " -of csv=p=0 " +
+                   file);
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    double end = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string time, duration;
+        std::getline(fields, time, ',');
+        std::getline(fields, duration, ',');
+        const auto known = [](const std::string& field) {
+            return !field.empty() && field != "N/A";
+        };
+        if (known(time) && known(duration))
+            end = std::max(end, std::stod(time) + std::stod(duration));
+    }
+    return end;
+}
+
+struct Opened {
+    std::uintmax_t read = 0;
+    double seconds = 0;
+};
+
+Opened openOf(const std::string& file)
+{
+    const std::uintmax_t before = bytesRead();
+    const Clip clip(file);
+    const std::uintmax_t read = bytesRead() - before;
+    EXPECT_TRUE(clip.opened) << file;
+    return {read, clip.info.lengthMs / 1000.0};
+}
+
+// At 8 and at 48 seconds.
+void checkReads(const Kind& kind)
+{
+    SCOPED_TRACE(kind.file);
+    const std::string stretch = "stretch-" + kind.file;
+    ffmpeg(kind.stretch + " " + stretch);
+    std::uintmax_t shortRead = 0;
+    for (const int seconds : {8, 48}) {
+        const std::string file = std::to_string(seconds) + "-" + kind.file;
+        ffmpeg("-stream_loop -1 -i " + stretch + " -t " + std::to_string(seconds) + " -c copy " +
+               kind.copy + " " + file);
+        const std::uintmax_t size = std::filesystem::file_size(file);
+        if (kind.cut)
+            std::filesystem::resize_file(file, size * 7 / 10 + kind.torn);
+        const double right = std::max(decodedEnd(file, "v"), decodedEnd(file, "a"));
+        const Opened opened = openOf(file);
+        EXPECT_NEAR(opened.seconds, right, pictureAndAHalf) << file;
+        if (seconds == 8) {
+            shortRead = opened.read;
+            continue;
+        }
+        EXPECT_LE(opened.read, shortRead + growthAllowed) << file;
+        EXPECT_LT(opened.read, std::filesystem::file_size(file) / 8) << file;
+        std::filesystem::remove(file);
+    }
+}
+
+} // namespace
+
+// DV's frames are all of one size, and an AVI file that lost its index with its end is walked over
+// by the heads of its chunks.
+TEST(ImportReads, OfFramesAndChunksCountedWithoutTheirData)
+{
+    for (const Kind& kind : {
+             Kind{"pal.dv", pal, "-f dv"},
+             {"cut-pal.dv", pal, "-f dv", true},
+             {"cut-ntsc.dv", ntsc, "-f dv", true, 1234},
+             {"film.avi", intra + "-c:a libmp3lame", ""},
+             {"cut.avi", intra + "-c:a libmp3lame", "", true},
+             {"cut-pcm.avi", intra + "-c:a pcm_s16le", "", true, 777},
+         })
+        checkReads(kind);
+}
+
+// The tables of an MP4 file that was cut short tell where its last packets lie.
+TEST(ImportReads, OfCutFilmsWhoseTablesListEachPacket)
+{
+    for (const Kind& kind : {
+             Kind{"cut.mp4", reordered, "-movflags faststart", true},
+             {"cut.mov", intra + "-c:a pcm_s16le", "-movflags faststart", true},
+         })
+        checkReads(kind);
+}
