@@ -161,11 +161,13 @@ std::optional<RiffPackets> countRiffPackets(const ReadAt& read, int64_t size)
     const std::vector<RiffPacketList> lists = readRiffPacketLists(read, size);
     if (lists.empty())
         return std::nullopt;
-    // Every step goes on by eight bytes at least, so no place is visited twice.
+    // Every step goes on by eight bytes at least, and a list that its size says reaches into the
+    // next ends where that begins, so no place is visited twice.
     int chunks = 0;
-    for (const RiffPacketList& list : lists) {
-        const int64_t end = std::min(list.declaredEnd, size);
-        for (int64_t chunk = list.start; chunk < end; ++chunks) {
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const int64_t next = list + 1 < lists.size() ? lists[list + 1].chunk : size;
+        const int64_t end = std::min({lists[list].declaredEnd, size, next});
+        for (int64_t chunk = lists[list].start; chunk < end; ++chunks) {
             if (chunks == mostChunks || !readHead(read, chunk, size, head))
                 return chunks == mostChunks ? std::nullopt : std::optional(packets);
             const uint8_t* id = head.data();
@@ -180,7 +182,7 @@ std::optional<RiffPackets> countRiffPackets(const ReadAt& read, int64_t size)
             const int stream =
                 isDigit(id[0]) && isDigit(id[1]) ? (id[0] - '0') * 10 + (id[1] - '0') : -1;
             // One that the end of the file tore off is read as far as it goes, as FFmpeg does.
-            const int64_t bytes = std::min(chunkEnd, size) - chunk - 8;
+            const int64_t bytes = std::max<int64_t>(0, std::min(chunkEnd, end) - chunk - 8);
             if (stream >= 0 && stream < std::ssize(packets.held) &&
                 (chunkEnd <= size || bytes > 0)) {
                 RiffPackets::Held& held = packets.held[stream];

@@ -105,6 +105,21 @@ bool RiffLayoutTarget::run(const Bytes& content)
         require(list + 1 == lists.size() || lists[list].declaredEnd <= file.size(),
                 "only the last runs beyond the end");
     }
+    const int64_t before = file.read;
+    if (const std::optional<RiffPackets> packets = countRiffPackets(file.reader(), file.size())) {
+        require(packets->held.size() == packets->streams.size() && !packets->streams.empty(),
+                "a count for each stream that the header tells");
+        int64_t chunks = 0;
+        int64_t bytes = 0;
+        for (const RiffPackets::Held& held : packets->held) {
+            require(held.filled <= held.throughLastFilled && held.throughLastFilled <= held.chunks,
+                    "the chunks that hold bytes are among those counted");
+            chunks += held.chunks;
+            bytes += held.bytes;
+        }
+        require(8 * chunks + bytes <= file.size(), "each chunk's head and bytes counted once");
+    }
+    require(file.read - before <= 4 * file.size() + 64 * 1024, "each head is read about once");
     return !lists.empty();
 }
 

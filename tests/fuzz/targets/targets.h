@@ -48,7 +48,8 @@ public:
 };
 
 // Whatever the bytes, the walk through an AVI file's chunks tells its lists of packets in order,
-// and reads no more than a few times the file.
+// the count of its chunks of packets holds each chunk once, and neither reads more than a few
+// times the file.
 class RiffLayoutTarget {
 public:
     bool run(const Bytes& content);
