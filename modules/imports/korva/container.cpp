@@ -492,6 +492,23 @@ bool Container::seekComputed(const AVStream& stream, double seconds)
     return sought;
 }
 
+bool Container::seeksByHalves() const
+{
+    const AVInputFormat& format = *context->iformat;
+    return !format.read_seek && !format.read_seek2 && format.read_timestamp &&
+           !(format.flags & AVFMT_NO_BYTE_SEEK);
+}
+
+bool Container::seekToByte(int64_t place)
+{
+    if (mended || av_seek_frame(context.get(), -1, place, AVSEEK_FLAG_BYTE) < 0)
+        return false;
+    forgetPacketsBefore();
+    if (std::string_view(context->iformat->name) == "mpeg")
+        skipTornFrame();
+    return true;
+}
+
 // In an MPEG program stream a seek lands inside a frame, whose remainder takes the time of the one
 // after it. The error lasts until the next packet that has a place, and so a time, of its own.
 void Container::skipTornFrame()

@@ -81,6 +81,11 @@ public:
     bool seek(const AVStream& stream, double seconds, Landing landing = Landing::keyFrame);
     // A seek to that time that the format computes from its header, without reading packets.
     bool seekComputed(const AVStream& stream, double seconds);
+    // True where FFmpeg finds a time by halving the file, reading some of it at each step, as in a
+    // broadcast or program stream, which has no index.
+    bool seeksByHalves() const;
+    // Goes to that place in the file, from which the next packet that begins is read.
+    bool seekToByte(int64_t place);
     int64_t size() const { return avio_size(context->pb); }
     // True when the file's index shows that a seek to `to` would start no later than `from`.
     bool lacksKeyFrameBetween(AVStream& stream, double from, double to) const;

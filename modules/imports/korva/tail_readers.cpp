@@ -40,6 +40,36 @@ bool skipToTail(Container& container, const AVStream& stream)
     return container.seek(stream, end - tailSeconds, Container::Landing::anyPacket);
 }
 
+// Where FFmpeg would look for a time by halving the file, it reads some of it at each step, more
+// of a larger one. The look starts instead at a place near the end: as many bytes from it as the
+// streams take for a moment, or more where those hold no packet of each stream. False where the
+// bit rate tells no place.
+bool readTailFromByte(Container& container, Watcher& video, Watcher& sound)
+{
+    // Enough for the last pictures to show of reordered ones, at a camera's bit rate; at most as
+    // far as the look by time would start.
+    constexpr int64_t firstTailBytes = 1'000'000;
+    constexpr int64_t mostTailBytes = 16'000'000;
+    constexpr int64_t widening = 4;
+    const int64_t bitRate = container.format().bit_rate;
+    const int64_t size = container.size();
+    if (bitRate <= 0 || size <= 0)
+        return false;
+    const auto hasTail = [](const Watcher& watcher) {
+        return !watcher.stream() || watcher.timedTailPackets() > 0;
+    };
+    const auto moment = static_cast<int64_t>(tailSeconds * static_cast<double>(bitRate) / 8);
+    for (int64_t bytes = std::min(firstTailBytes, moment);; bytes *= widening) {
+        const int64_t place = std::max<int64_t>(0, size - bytes);
+        if (!container.seekToByte(place))
+            return false;
+        startTail(video, sound);
+        readAll(container, video, sound);
+        if ((hasTail(video) && hasTail(sound)) || place == 0 || bytes >= mostTailBytes)
+            return true;
+    }
+}
+
 // True when it reached the end of the file.
 bool readTailPackets(Container& container, Watcher& video, Watcher& sound)
 {
@@ -55,6 +85,9 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
             return sought->startTail();
         startTail(video, sound);
     };
+    if (!sought && container.canSeek() && container.seeksByHalves() &&
+        readTailFromByte(container, video, sound))
+        return;
     const int before = video.packets() + sound.packets();
     const bool skipped = skipToTail(container, stream);
     if (skipped)
