@@ -39,16 +39,16 @@ struct Kind {
     std::uintmax_t torn = 0;
 };
 
-// Where the last frame of the stream ends, as ffmpeg decodes it.
-double decodedEnd(const std::string& file, const char* stream)
+// From the first frame of either stream to the end of the last, as ffmpeg decodes them.
+double decodedLength(const std::string& file)
 {
-    const Bytes text =
-        runCommand(std::string("ffprobe -v error -select_streams ") + stream +
-                   " -show_entries frame=best_effort_timestamp_time,pkt_duration_time"
-                   " -of csv=p=0 " +
-                   file);
+    const Bytes text = runCommand(
+        "ffprobe -v error -show_entries frame=best_effort_timestamp_time,pkt_duration_time "
+        "-of csv=p=0 " +
+        file);
     std::istringstream lines(std::string(text.begin(), text.end()));
-    double end = 0;
+    double first = INFINITY;
+    double end = -INFINITY;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string time, duration;
@@ -57,10 +57,12 @@ double decodedEnd(const std::string& file, const char* stream)
         const auto known = [](const std::string& field) {
             return !field.empty() && field != "N/A";
         };
-        if (known(time) && known(duration))
-            end = std::max(end, std::stod(time) + std::stod(duration));
+        if (!known(time) || !known(duration))
+            continue;
+        first = std::min(first, std::stod(time));
+        end = std::max(end, std::stod(time) + std::stod(duration));
     }
-    return end;
+    return end - first;
 }
 
 struct Opened {
@@ -91,7 +93,7 @@ void checkReads(const Kind& kind)
         const std::uintmax_t size = std::filesystem::file_size(file);
         if (kind.cut)
             std::filesystem::resize_file(file, size * 7 / 10 + kind.torn);
-        const double right = std::max(decodedEnd(file, "v"), decodedEnd(file, "a"));
+        const double right = decodedLength(file);
         const Opened opened = openOf(file);
         EXPECT_NEAR(opened.seconds, right, pictureAndAHalf) << file;
         if (seconds == 8) {
@@ -99,7 +101,8 @@ void checkReads(const Kind& kind)
             continue;
         }
         EXPECT_LE(opened.read, shortRead + growthAllowed) << file;
-        EXPECT_LT(opened.read, std::filesystem::file_size(file) / 8) << file;
+        // FFmpeg's own look at the streams' heads may take in a few megabytes.
+        EXPECT_LT(opened.read, std::filesystem::file_size(file) / 4) << file;
         std::filesystem::remove(file);
     }
 }
@@ -127,6 +130,18 @@ TEST(ImportReads, OfCutFilmsWhoseTablesListEachPacket)
     for (const Kind& kind : {
              Kind{"cut.mp4", reordered, "-movflags faststart", true},
              {"cut.mov", intra + "-c:a pcm_s16le", "-movflags faststart", true},
+         })
+        checkReads(kind);
+}
+
+// A broadcast stream has no index, and a program stream none either: FFmpeg would look for a time
+// by halves of the file. (What that costs shows at a camera's bit rate, in the bench.)
+TEST(ImportReads, OfStreamsWithoutIndex)
+{
+    for (const Kind& kind : {
+             Kind{"film.m2ts", reordered, ""},
+             {"cut.m2ts", reordered, "", true},
+             {"film.vob", intra + "-c:a ac3", "-f vob"},
          })
         checkReads(kind);
 }
