@@ -16,6 +16,9 @@ extern "C" {
 namespace {
 
 constexpr double tailSeconds = 2;
+// Where so many bytes take less than that, they are enough: at a camera's bit rate, they hold more
+// pictures than a reordering codec holds back.
+constexpr double tailBytes = 2'000'000;
 constexpr int mostTailPackets = 4000;
 // By as much the length that a header gives may differ from that of the packets: a codec's padding.
 constexpr double headerSlack = 1;
@@ -37,7 +40,11 @@ bool skipToTail(Container& container, const AVStream& stream)
     // A seek beyond what a file cut short holds would find nothing there.
     const double end = std::min(start + length, container.lastHeldPacketTime(stream).value_or(
                                                     std::numeric_limits<double>::infinity()));
-    return container.seek(stream, end - tailSeconds, Container::Landing::anyPacket);
+    const double span =
+        format.bit_rate > 0
+            ? std::min(tailSeconds, tailBytes * 8 / static_cast<double>(format.bit_rate))
+            : tailSeconds;
+    return container.seek(stream, end - span, Container::Landing::anyPacket);
 }
 
 // Where FFmpeg would look for a time by halving the file, it reads some of it at each step, more
