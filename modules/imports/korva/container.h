@@ -49,10 +49,12 @@ public:
     };
     std::optional<CutAvi> cutAvi() const;
     // For a Matroska file that holds no index of its clusters, as one cut short or written as a
-    // stream, FFmpeg would read every cluster to find the last. Here the file's header joined to
-    // its last `clusters` is opened on its own, with the same streams, and their packets tell
-    // where the streams end. Null for other files, and where there are not as many to be found.
-    std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
+    // stream, FFmpeg would read every cluster to find the last; in one whose index lists only
+    // some key frames, a seek to near the end reads all from the last of those. Here the file's
+    // header joined to its last `clusters` is opened on its own, with the same streams, and their
+    // packets tell where the streams end. Null for other files, and where there are not as many
+    // to be found.
+    std::unique_ptr<Container> lastMatroskaClusters(size_t clusters) const;
     // True for a Matroska file whose first cluster is its last.
     bool holdsOneMatroskaCluster() const;
     // True for a Matroska file that holds no index of its clusters that FFmpeg can read.
@@ -163,4 +165,7 @@ private:
     // Read to see how the packets are stamped, and handed out before any others.
     std::deque<PacketPtr> peeked;
     mutable std::optional<std::optional<MatroskaLayout>> layoutRead;
+    // What the searches for a Matroska file's last clusters read, by place, up to a bound.
+    mutable std::vector<std::pair<int64_t, std::vector<uint8_t>>> searchedWindows;
+    mutable int64_t searchedBytes = 0;
 };

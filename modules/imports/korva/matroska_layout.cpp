@@ -424,3 +424,45 @@ std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t siz
     found.resize(std::min(found.size(), most));
     return found;
 }
+
+std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
+                                              const MatroskaLayout& layout, int64_t from,
+                                              size_t most)
+{
+    // Clusters follow the last one that an index lists for seconds, a few dozen of them.
+    constexpr int mostParts = 100'000;
+    std::vector<MatroskaCluster> walked;
+    std::array<uint8_t, clusterHeadBytes> bytes{};
+    // Every step goes on by the length of a head at least, so no place is visited twice.
+    int64_t place = std::max(from, layout.firstCluster);
+    for (int parts = 0; place < size; ++parts) {
+        if (parts == mostParts)
+            return {};
+        const std::span<const uint8_t> held = std::span(bytes).first(read(place, bytes));
+        const std::optional<Head> head = readHead(held);
+        if (!head)
+            return {};
+        const int64_t content = place + static_cast<int64_t>(head->length);
+        if (head->id == clusterId) {
+            const std::optional<MatroskaCluster> cluster = clusterAt(held, place, layout);
+            if (!cluster)
+                return {};
+            if (!walked.empty() && cluster->timecode < walked.back().timecode)
+                return {};
+            walked.push_back(*cluster);
+        }
+        std::optional<int64_t> end;
+        if (head->size != unknownSize)
+            end = head->size >= size - content ? size : content + head->size;
+        else if (head->id == clusterId)
+            end = endOfUnsizedCluster(read, content, size);
+        if (!end)
+            return {};
+        place = *end;
+    }
+    if (walked.empty())
+        return {};
+    std::vector<MatroskaCluster> last(walked.rbegin(),
+                                      walked.rbegin() + std::min(walked.size(), most));
+    return last;
+}

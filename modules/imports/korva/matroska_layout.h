@@ -39,3 +39,11 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
 std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t size,
                                                  const MatroskaLayout& layout, size_t most,
                                                  int64_t farthest, uint64_t longestStep);
+
+// The last clusters of the file, up to `most` of them, the last first, found by a walk over the
+// heads of the parts that follow the one at `from`, as the index tells it: each cluster counts as
+// `findClustersFromEnd` tells. Only the heads are read, and the walk ends after a bounded number
+// of parts, or at one that is no part of a segment's; then nothing is found.
+std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
+                                              const MatroskaLayout& layout, int64_t from,
+                                              size_t most);

@@ -177,8 +177,7 @@ Survey survey(Container& container)
     };
     // Where the packets at the tail did not decide, the last clusters of a Matroska file may.
     if (!allCounted && tail.timed && traits.clustersFoundFromEnd && anyUndecided()) {
-        if (const std::unique_ptr<Container> clusters =
-                container.lastClustersOfUnindexedMatroska(2)) {
+        if (const std::unique_ptr<Container> clusters = container.lastMatroskaClusters(2)) {
             video.restart();
             sound.restart();
             startTail(video, sound);

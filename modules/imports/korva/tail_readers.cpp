@@ -173,7 +173,7 @@ bool readLastClusters(const Container& container, Watcher& video, Watcher& sound
     };
     constexpr size_t mostClusters = 2;
     for (size_t clusters = 1; clusters <= mostClusters; ++clusters) {
-        const std::unique_ptr<Container> tail = container.lastClustersOfUnindexedMatroska(clusters);
+        const std::unique_ptr<Container> tail = container.lastMatroskaClusters(clusters);
         if (!tail)
             break;
         startTail(video, sound);

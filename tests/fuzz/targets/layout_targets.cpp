@@ -81,6 +81,21 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
                 "a cluster begins there");
     }
     require(file.read - before <= 2 * file.size() + 1024, "the clusters are looked for once");
+    const int64_t beforeWalk = file.read;
+    const std::vector<MatroskaCluster> walked =
+        walkClustersFrom(file.reader(), file.size(), *layout, layout->firstCluster, 3);
+    require(walked.size() <= 3, "no more clusters walked to than asked for");
+    for (size_t cluster = 0; cluster < walked.size(); ++cluster) {
+        const int64_t place = walked[cluster].place;
+        require(place >= layout->firstCluster && place < file.size() &&
+                    (cluster == 0 || place < walked[cluster - 1].place),
+                "the clusters walked to lie after the header, the last first");
+        require(std::equal(content.begin() + place, content.begin() + place + 4, "\x1F\x43\xB6\x75",
+                           [](uint8_t byte, char letter) { return byte == uint8_t(letter); }),
+                "a cluster begins where the walk went");
+    }
+    // A head takes two bytes at least, and a look at each takes in as much as a cluster's.
+    require(file.read - beforeWalk <= 32 * file.size() + 1024, "each head is walked over once");
     return true;
 }
 

@@ -145,3 +145,21 @@ TEST(ImportReads, OfStreamsWithoutIndex)
          })
         checkReads(kind);
 }
+
+// The index of a Matroska film lists a key frame where a cluster begins, and seconds may lie
+// between them: the clusters after the last that it lists are walked over by their heads, and only
+// the last is read. One that lost its index with its end is searched for from there. Its clusters
+// last a second here, so that the last one is of a size whatever the film's length.
+TEST(ImportReads, OfMatroskaFilms)
+{
+    const std::string sparseKeys = reordered + "-g 100 ";
+    const std::string vp8 = "-f lavfi -i testsrc2=s=640x360:r=25 -f lavfi -i sine=r=48000 -t 4 "
+                            "-c:v libvpx -deadline realtime -b:v 4M -c:a libopus";
+    const std::string clusters = "-cluster_time_limit 1000";
+    for (const Kind& kind : {
+             Kind{"film.mkv", sparseKeys, clusters},
+             {"cut.mkv", sparseKeys, clusters, true},
+             {"film.webm", vp8, clusters},
+         })
+        checkReads(kind);
+}
