@@ -55,6 +55,15 @@ public:
     // packets tell where the streams end. Null for other files, and where there are not as many
     // to be found.
     std::unique_ptr<Container> lastMatroskaClusters(size_t clusters) const;
+    // The places of those clusters, the last first; none where they are not found. Only those that
+    // a walk from the last that the index lists reaches where `walkedOnly`, which ends with the
+    // file: a search from the end passes over a last cluster whose time is damaged.
+    std::vector<MatroskaCluster> lastMatroskaClusterPlaces(size_t clusters,
+                                                           bool walkedOnly = false) const;
+    // The blocks of a Matroska file's first cluster, and of the cluster at that place, by their
+    // heads; nothing for another file, or where no cluster is there.
+    std::optional<std::vector<MatroskaBlock>> firstMatroskaBlocks() const;
+    std::optional<std::vector<MatroskaBlock>> matroskaBlocksAt(int64_t cluster) const;
     // True for a Matroska file whose first cluster is its last.
     bool holdsOneMatroskaCluster() const;
     // True for a Matroska file that holds no index of its clusters that FFmpeg can read.

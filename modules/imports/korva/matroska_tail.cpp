@@ -129,11 +129,56 @@ bool Container::lacksMatroskaIndex() const
     return read && !read->indexed;
 }
 
-std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) const
+std::optional<std::vector<MatroskaBlock>> Container::firstMatroskaBlocks() const
 {
     const std::optional<MatroskaLayout>& layout = matroskaLayout();
     if (!layout)
+        return std::nullopt;
+    return matroskaBlocksAt(layout->firstCluster);
+}
+
+std::optional<std::vector<MatroskaBlock>> Container::matroskaBlocksAt(int64_t cluster) const
+{
+    // More than a cluster holds as a rule.
+    constexpr size_t mostBlocks = 20'000;
+    if (!matroskaLayout())
+        return std::nullopt;
+    return readClusterBlocks(readingFrom(file.get()), size(), cluster, mostBlocks);
+}
+
+std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) const
+{
+    const std::vector<MatroskaCluster> found = lastMatroskaClusterPlaces(clusters);
+    if (found.size() < clusters)
         return nullptr;
+    const std::optional<MatroskaLayout>& layout = matroskaLayout();
+    const int64_t fileSize = size();
+    // The header, but for its attachments, which may be large, and the last clusters.
+    auto joined = std::make_unique<FileSplice>();
+    int64_t header = 0;
+    for (const auto& [start, end] : layout->attachments) {
+        if (end - start < static_cast<int64_t>(voidHeadSize))
+            continue;
+        joined->stretches.push_back({header, start - header});
+        joined->stretches.push_back({start, end - start, true});
+        header = end;
+    }
+    joined->stretches.push_back({header, layout->firstCluster - header});
+    joined->stretches.push_back({found.back().place, fileSize - found.back().place});
+    keepSearched(*joined, searchedWindows, found.back().place, fileSize);
+    try {
+        return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
+    } catch (const MediaError&) {
+        return nullptr;
+    }
+}
+
+std::vector<MatroskaCluster> Container::lastMatroskaClusterPlaces(size_t clusters,
+                                                                  bool walkedOnly) const
+{
+    const std::optional<MatroskaLayout>& layout = matroskaLayout();
+    if (!layout)
+        return {};
     const ReadAt read = readingFrom(file.get());
     const int64_t fileSize = size();
     // An index at the front of a file cut short lists clusters that it lacks. Of a file whose first
@@ -141,7 +186,7 @@ std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) cons
     const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
     const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
     if (!guide || layout->oneCluster)
-        return nullptr;
+        return {};
     // An index that lists the clusters of a file that holds them all tells where the last that it
     // lists begins; the clusters after it are walked over by their heads.
     std::vector<MatroskaCluster> found;
@@ -155,8 +200,11 @@ std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) cons
                 last = place;
         }
         if (last)
-            found = walkClustersFrom(read, fileSize, *layout, *last, clusters);
+            found = walkClustersFrom(read, fileSize, *layout, *last, clusters,
+                                     ticksOfLongestStep(*guide));
     }
+    if (walkedOnly)
+        return found;
     // Otherwise the search reads the end of the file backwards, in windows that join; those that
     // an earlier search read are not read again.
     std::vector<std::pair<int64_t, std::vector<uint8_t>>>& searched = searchedWindows;
@@ -178,24 +226,5 @@ std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) cons
         found = findClustersFromEnd(keeping, fileSize, *layout, clusters,
                                     std::max(smallestClusterSearch, fileSize / clusterSearchShare),
                                     ticksOfLongestStep(*guide));
-    if (found.size() < clusters)
-        return nullptr;
-    // The header, but for its attachments, which may be large, and the last clusters.
-    auto joined = std::make_unique<FileSplice>();
-    int64_t header = 0;
-    for (const auto& [start, end] : layout->attachments) {
-        if (end - start < static_cast<int64_t>(voidHeadSize))
-            continue;
-        joined->stretches.push_back({header, start - header});
-        joined->stretches.push_back({start, end - start, true});
-        header = end;
-    }
-    joined->stretches.push_back({header, layout->firstCluster - header});
-    joined->stretches.push_back({found.back().place, fileSize - found.back().place});
-    keepSearched(*joined, searched, found.back().place, fileSize);
-    try {
-        return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
-    } catch (const MediaError&) {
-        return nullptr;
-    }
+    return found;
 }

@@ -5,6 +5,7 @@
 #include "imports/korva/riff_layout.h"
 #include "imports/korva/watcher.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -184,10 +185,110 @@ bool readLastClusters(const Container& container, Watcher& video, Watcher& sound
     return video.timedTailPackets() + sound.timedTailPackets() > 0;
 }
 
+// Where a stream of a Matroska file ends by the heads of the blocks of its last clusters, on
+// FFmpeg's clock: the block of the first cluster where FFmpeg's first packet of the stream began
+// tells its track, and how far apart the two clocks are, as by a codec's delay. Nothing where its
+// blocks are laced, or where that first block or two of the last are not found.
+std::optional<double> blocksEnd(const Container& container, const Watcher& watcher,
+                                const std::vector<MatroskaBlock>& first,
+                                const std::vector<MatroskaBlock>& last)
+{
+    const AVStream& stream = *watcher.stream();
+    // A clock that the plug-in mends counts in other ticks than the blocks.
+    if (av_cmp_q(container.tick(stream), stream.time_base) != 0)
+        return std::nullopt;
+    // FFmpeg's numbers of the streams are not the tracks': the block tells.
+    const auto begun = std::ranges::find_if(
+        first, [&](const MatroskaBlock& block) { return block.place == watcher.firstPosition(); });
+    if (begun == first.end() || begun->laced)
+        return std::nullopt;
+    const uint64_t track = begun->track;
+    const double offset = watcher.origin() - container.secondsOf(begun->time, stream);
+    std::vector<const MatroskaBlock*> blocks;
+    for (const MatroskaBlock& block : last) {
+        if (block.track != track)
+            continue;
+        if (block.laced)
+            return std::nullopt;
+        blocks.push_back(&block);
+    }
+    if (blocks.size() < 2)
+        return std::nullopt;
+    std::vector<int64_t> times;
+    for (const MatroskaBlock* block : blocks)
+        times.push_back(block->time);
+    std::ranges::sort(times);
+    // Blocks follow each other, a step apart; the last lasts as long as one.
+    std::vector<double> steps;
+    for (size_t block = 1; block < times.size(); ++block) {
+        if (times[block] > times[block - 1])
+            steps.push_back(static_cast<double>(times[block] - times[block - 1]));
+    }
+    const double step = medianOf(steps);
+    if (step <= 0)
+        return std::nullopt;
+    // In the order of the file, reordered pictures go back and forth by a few steps; a block whose
+    // time departs far from the one before has a damaged time, and tells nothing.
+    constexpr double farthestSteps = 10;
+    std::ranges::sort(blocks, {}, &MatroskaBlock::place);
+    std::optional<double> end;
+    std::optional<int64_t> before;
+    size_t kept = 0;
+    for (const MatroskaBlock* block : blocks) {
+        if (before && std::abs(static_cast<double>(block->time - *before)) > farthestSteps * step)
+            continue;
+        before = block->time;
+        ++kept;
+        const double lasts = block->duration ? static_cast<double>(*block->duration) : step;
+        end = std::max(end.value_or(-INFINITY), static_cast<double>(block->time) + lasts);
+    }
+    if (!end || 2 * kept < blocks.size())
+        return std::nullopt;
+    return offset + *end * av_q2d(stream.time_base);
+}
+
+// The last clusters of a Matroska file whose index tells where they follow, read by the heads of
+// their blocks: the last, and the one before where a stream has fewer than two blocks in it.
+// Nothing where a stream's end is not told so.
+std::optional<Tail> readMatroskaBlocks(const Container& container, const Watcher& video,
+                                       const Watcher& sound)
+{
+    constexpr size_t clustersLooked = 2;
+    const std::optional<std::vector<MatroskaBlock>> first = container.firstMatroskaBlocks();
+    if (!first)
+        return std::nullopt;
+    const std::vector<MatroskaCluster> clusters =
+        container.lastMatroskaClusterPlaces(clustersLooked, true);
+    std::vector<MatroskaBlock> last;
+    Tail tail;
+    for (const MatroskaCluster& cluster : clusters) {
+        const std::optional<std::vector<MatroskaBlock>> blocks =
+            container.matroskaBlocksAt(cluster.place);
+        if (!blocks)
+            return std::nullopt;
+        last.insert(last.end(), blocks->begin(), blocks->end());
+        tail = {};
+        tail.timed = true;
+        bool all = true;
+        for (const Watcher* watcher : {&video, &sound}) {
+            if (!watcher->stream())
+                continue;
+            const std::optional<double> end = blocksEnd(container, *watcher, *first, last);
+            (watcher == &video ? tail.videoEnd : tail.soundEnd) = end;
+            all = all && end;
+        }
+        if (all)
+            return tail;
+    }
+    return std::nullopt;
+}
+
 // The last clusters of a Matroska file without an index, or the one cluster that it holds; nothing
 // where neither is found.
 std::optional<Tail> readMatroskaTail(Container& container, Watcher& video, Watcher& sound)
 {
+    if (const std::optional<Tail> blocks = readMatroskaBlocks(container, video, sound))
+        return blocks;
     Tail tail;
     if (readLastClusters(container, video, sound)) {
         tail.timed = true;

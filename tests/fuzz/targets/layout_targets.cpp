@@ -83,7 +83,7 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
     require(file.read - before <= 2 * file.size() + 1024, "the clusters are looked for once");
     const int64_t beforeWalk = file.read;
     const std::vector<MatroskaCluster> walked =
-        walkClustersFrom(file.reader(), file.size(), *layout, layout->firstCluster, 3);
+        walkClustersFrom(file.reader(), file.size(), *layout, layout->firstCluster, 3, longestStep);
     require(walked.size() <= 3, "no more clusters walked to than asked for");
     for (size_t cluster = 0; cluster < walked.size(); ++cluster) {
         const int64_t place = walked[cluster].place;
@@ -96,6 +96,20 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
     }
     // A head takes two bytes at least, and a look at each takes in as much as a cluster's.
     require(file.read - beforeWalk <= 32 * file.size() + 1024, "each head is walked over once");
+    for (const int64_t cluster : {layout->firstCluster, walked.empty() ? 0 : walked[0].place}) {
+        const int64_t beforeBlocks = file.read;
+        const std::optional<std::vector<MatroskaBlock>> blocks =
+            readClusterBlocks(file.reader(), file.size(), cluster, 1000);
+        if (!blocks)
+            continue;
+        require(blocks->size() <= 1000, "no more blocks than asked for");
+        for (size_t block = 0; block < blocks->size(); ++block)
+            require((*blocks)[block].place > cluster && (*blocks)[block].place < file.size() &&
+                        (block == 0 || (*blocks)[block].place > (*blocks)[block - 1].place),
+                    "the blocks lie in the file after their cluster's head, in order");
+        require(file.read - beforeBlocks <= 32 * file.size() + 1024,
+                "each block's head is read once");
+    }
     return true;
 }
 

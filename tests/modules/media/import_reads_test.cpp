@@ -4,6 +4,8 @@
 // where ffmpeg's decoded frames end.
 
 #include "modules/media/clip.h"
+#include "modules/media/file_bytes.h"
+#include "support/home.h"
 #include "support/media.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +164,53 @@ TEST(ImportReads, OfMatroskaFilms)
              {"film.webm", vp8, clusters},
          })
         checkReads(kind);
+}
+
+namespace {
+
+// The length of a Matroska number, or of an identifier, from its first byte.
+std::size_t numberLength(std::uint8_t first)
+{
+    std::size_t length = 1;
+    while (length < 8 && !(first & (0x80 >> (length - 1))))
+        ++length;
+    return length;
+}
+
+// The places of the simple blocks of the file's last cluster, by a walk over its parts.
+std::vector<std::size_t> lastClusterBlocks(const Bytes& bytes)
+{
+    const std::size_t cluster = allOf(bytes, "\x1F\x43\xB6\x75").back();
+    std::size_t at = cluster + 4 + numberLength(bytes.at(cluster + 4));
+    std::vector<std::size_t> blocks;
+    while (at + 2 < bytes.size()) {
+        const std::size_t id = numberLength(bytes[at]);
+        const std::size_t sizeLength = numberLength(bytes[at + id]);
+        std::uint64_t size = bytes[at + id] & (0xFF >> sizeLength);
+        for (std::size_t byte = 1; byte < sizeLength; ++byte)
+            size = size << 8 | bytes[at + id + byte];
+        if (bytes[at] == 0xA3)
+            blocks.push_back(at + id + sizeLength);
+        else if (id != 1 ||
+                 (bytes[at] != 0xE7 && bytes[at] != 0xA0 && bytes[at] != 0xAB && bytes[at] != 0xBF))
+            break;
+        at += id + sizeLength + size;
+    }
+    return blocks;
+}
+
+} // namespace
+
+// A block of the last cluster whose time is damaged, 32 seconds on, tells nothing of the end.
+TEST(ImportReads, OfAMatroskaFilmWithADamagedLastBlock)
+{
+    ffmpeg(reordered + "-cluster_time_limit 1000 film.mkv");
+    const double right = decodedLength("film.mkv");
+    Bytes bytes = readFile("film.mkv").value();
+    const std::vector<std::size_t> blocks = lastClusterBlocks(bytes);
+    ASSERT_GE(blocks.size(), 8u);
+    // After the track's number, of one byte, the block's time in the cluster.
+    putBigEndian(bytes, blocks[blocks.size() / 2] + 1, 0x7FFF, 2);
+    writeTestFile("damaged.mkv", bytes);
+    EXPECT_NEAR(openOf("damaged.mkv").seconds, right, pictureAndAHalf);
 }
