@@ -389,6 +389,13 @@ std::optional<double> Container::listedTailStart(const AVStream& stream) const
 
 std::optional<Container::CutAvi> Container::cutAvi() const
 {
+    if (!cutAviFound)
+        cutAviFound = findCutAvi();
+    return *cutAviFound;
+}
+
+std::optional<Container::CutAvi> Container::findCutAvi() const
+{
     if (!isFormat("avi"))
         return std::nullopt;
     const int64_t fileSize = size();

@@ -141,6 +141,7 @@ private:
     void openMendedTracks(const std::string& alias, int bufferSize);
     bool headerSuffices() const;
     void skipTornFrame();
+    std::optional<CutAvi> findCutAvi() const;
     void countSamplesWhereBlocksShow();
     void forgetPacketsBefore();
     // Whether the stream is one of this file's, from either opening of it.
@@ -174,6 +175,8 @@ private:
     // Read to see how the packets are stamped, and handed out before any others.
     std::deque<PacketPtr> peeked;
     mutable std::optional<std::optional<MatroskaLayout>> layoutRead;
+    // The walk over an AVI file's chunks takes in all their heads: it is made once.
+    mutable std::optional<std::optional<CutAvi>> cutAviFound;
     // What the searches for a Matroska file's last clusters read, by place, up to a bound.
     mutable std::vector<std::pair<int64_t, std::vector<uint8_t>>> searchedWindows;
     mutable int64_t searchedBytes = 0;
