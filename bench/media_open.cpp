@@ -1,8 +1,6 @@
 // How much of a file ImpKorva.dll reads, and how long it takes, to open ten-minute files of the
 // usual kinds and a one-hour WAV: from the page cache and, with the file's pages dropped first,
-// from the disk. An open reads little of a file that is whole: at most a tenth, or 4 MB. One that
-// is damaged so that what tells its length does not agree may be read to its end, to count its
-// packets; then each byte is read at most once, plus 256 KB.
+// from the disk. An open reads little of a file, whole or cut: at most a tenth, or 4 MB.
 //
 // Then files as cameras write them, at their bit rates, of one and of ten minutes, whole and cut at
 // 70 %, beside the times of ffprobe: what an open reads must not grow with the file, and so a
@@ -24,8 +22,6 @@ namespace {
 
 constexpr int opens = 5;
 constexpr std::uintmax_t smallestLimit = 4'000'000;
-// What an open that counts all packets may read besides them: the header, its chunks walked over.
-constexpr std::uintmax_t countSlack = 256 * 1024;
 
 const std::string tenMinutes = " -t 600 ";
 const std::string tone = "-f lavfi -i sine=f=440:r=44100 -ac 2";
@@ -42,9 +38,6 @@ struct Kind {
     std::string arguments; // before the file's name
     // Made from the file before it, as this changes its bytes: its first part, or a damaged field.
     void (*change)(Bytes&) = nullptr;
-    // Its packets are counted to the end: a cut AVI lost the index, and with it all that told
-    // where its streams end, but a share of its bytes.
-    bool counted = false;
 };
 
 const Kind kinds[] = {
@@ -60,7 +53,7 @@ const Kind kinds[] = {
     // An index that FFmpeg drops, and with it its seek to near the end.
     {"damaged-index.mkv", "-i ten.mkv -c copy", unknownSizeOfFirstCuePoint},
     {"ten.avi", "-i ten.mkv -c:v copy -bsf:v h264_mp4toannexb -c:a libmp3lame"},
-    {"cut.avi", "", cutAt70, true},
+    {"cut.avi", "", cutAt70},
     {"minute.avi", "-f lavfi -i testsrc2=s=640x360:r=30 " + tone +
                        " -t 60 -c:v libx264 -preset ultrafast -b:v 4M -c:a libmp3lame"},
     {"ten.mp4", "-i ten.mkv -c copy"},
@@ -234,8 +227,7 @@ bool measure()
         }
         const std::uintmax_t read = bytesRead() - before;
         const Times times = timesOf(kind.name, [&] { const Clip clip(kind.name); });
-        const std::uintmax_t limit =
-            kind.counted ? size + countSlack : std::max(smallestLimit, size / 10);
+        const std::uintmax_t limit = std::max(smallestLimit, size / 10);
         std::printf("%-18s %9.1f %10.2f %9.1f %9.1f %9u%s\n", kind.name, size / 1e6, read / 1e6,
                     times.warm * 1000, times.cold * 1000, lengthMs,
                     read <= limit ? "" : "  reads too much");
