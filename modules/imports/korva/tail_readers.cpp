@@ -19,7 +19,7 @@ namespace {
 constexpr double tailSeconds = 2;
 // Where so many bytes take less than that, they are enough: at a camera's bit rate, they hold more
 // pictures than a reordering codec holds back.
-constexpr double tailBytes = 2'000'000;
+constexpr double tailBytes = 1'500'000;
 constexpr int mostTailPackets = 4000;
 // By as much the length that a header gives may differ from that of the packets: a codec's padding.
 constexpr double headerSlack = 1;
