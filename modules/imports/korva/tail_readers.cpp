@@ -69,8 +69,9 @@ bool readTailFromByte(Container& container, Watcher& video, Watcher& sound)
     const auto moment = static_cast<int64_t>(tailSeconds * static_cast<double>(bitRate) / 8);
     for (int64_t bytes = std::min(firstTailBytes, moment);; bytes *= widening) {
         const int64_t place = std::max<int64_t>(0, size - bytes);
+        // Once one look was made, what it read stands.
         if (!container.seekToByte(place))
-            return false;
+            return bytes > std::min(firstTailBytes, moment);
         startTail(video, sound);
         readAll(container, video, sound);
         if ((hasTail(video) && hasTail(sound)) || place == 0 || bytes >= mostTailBytes)
@@ -84,8 +85,9 @@ bool readTailPackets(Container& container, Watcher& video, Watcher& sound)
     return !readWhile(container, video, sound, [](int count) { return count < mostTailPackets; });
 }
 
-// Of the watchers, `sought` is the one whose tail begins; both where it is null.
-void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
+// Of the watchers, `sought` is the one whose tail begins; both where it is null. True where no seek
+// was made: then all packets were read on from the head to the end, and counted.
+bool readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
                     Watcher* sought = nullptr)
 {
     const auto start = [&] {
@@ -95,7 +97,7 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
     };
     if (!sought && container.canSeek() && container.seeksByHalves() &&
         readTailFromByte(container, video, sound))
-        return;
+        return false;
     const int before = video.packets() + sound.packets();
     const bool skipped = skipToTail(container, stream);
     if (skipped)
@@ -107,6 +109,7 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
         start();
         readAll(container, video, sound);
     }
+    return !skipped;
 }
 
 // The tracks of an MP4 file lie in runs of their own, between which reading them together would
@@ -391,7 +394,10 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
     case TailReader::tracksOneByOne: readTracksToTheEnd(container, video, sound); return timed;
     case TailReader::lastClusters: return readMatroskaTail(container, video, sound);
-    case TailReader::packetsFromSeek: readTailAnyhow(container, video, sound, stream); return timed;
+    case TailReader::packetsFromSeek:
+        // Where nothing told where to seek, the packets were read on from the head: all of them.
+        timed.readThrough = readTailAnyhow(container, video, sound, stream);
+        return timed;
     }
     return std::nullopt;
 }
