@@ -48,34 +48,49 @@ bool skipToTail(Container& container, const AVStream& stream)
     return container.seek(stream, end - span, Container::Landing::anyPacket);
 }
 
+// What a look from a place in the file made.
+enum class ByteLook {
+    // None: the bit rate tells no place, or the file cannot go there.
+    none,
+    tail,
+    // The place lay before where the head's packets ended: all were read on from there.
+    readOn,
+};
+
 // Where FFmpeg would look for a time by halving the file, it reads some of it at each step, more
 // of a larger one. The look starts instead at a place near the end: as many bytes from it as the
-// streams take for a moment, or more where those hold no packet of each stream. False where the
-// bit rate tells no place.
-bool readTailFromByte(Container& container, Watcher& video, Watcher& sound)
+// streams take for a moment, or more where those hold no packet of each stream.
+ByteLook readTailFromByte(Container& container, Watcher& video, Watcher& sound)
 {
     // Enough for the last pictures to show of reordered ones, at a camera's bit rate; at most as
-    // far as the look by time would start.
+    // far as the look by time would start, and more than a few packets of a broadcast stream.
     constexpr int64_t firstTailBytes = 1'000'000;
+    constexpr int64_t fewestTailBytes = 64 * 1024;
     constexpr int64_t mostTailBytes = 16'000'000;
     constexpr int64_t widening = 4;
     const int64_t bitRate = container.format().bit_rate;
     const int64_t size = container.size();
     if (bitRate <= 0 || size <= 0)
-        return false;
+        return ByteLook::none;
     const auto hasTail = [](const Watcher& watcher) {
         return !watcher.stream() || watcher.timedTailPackets() > 0;
     };
     const auto moment = static_cast<int64_t>(tailSeconds * static_cast<double>(bitRate) / 8);
-    for (int64_t bytes = std::min(firstTailBytes, moment);; bytes *= widening) {
+    const int64_t first = std::clamp(moment, fewestTailBytes, firstTailBytes);
+    // A file no larger than that is read on from its head, once.
+    if (size <= first) {
+        readAll(container, video, sound);
+        return ByteLook::readOn;
+    }
+    for (int64_t bytes = first;; bytes *= widening) {
         const int64_t place = std::max<int64_t>(0, size - bytes);
         // Once one look was made, what it read stands.
         if (!container.seekToByte(place))
-            return bytes > std::min(firstTailBytes, moment);
+            return bytes > first ? ByteLook::tail : ByteLook::none;
         startTail(video, sound);
         readAll(container, video, sound);
         if ((hasTail(video) && hasTail(sound)) || place == 0 || bytes >= mostTailBytes)
-            return true;
+            return ByteLook::tail;
     }
 }
 
@@ -95,9 +110,10 @@ bool readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
             return sought->startTail();
         startTail(video, sound);
     };
-    if (!sought && container.canSeek() && container.seeksByHalves() &&
-        readTailFromByte(container, video, sound))
-        return false;
+    if (!sought && container.canSeek() && container.seeksByHalves()) {
+        if (const ByteLook look = readTailFromByte(container, video, sound); look != ByteLook::none)
+            return look == ByteLook::readOn;
+    }
     const int before = video.packets() + sound.packets();
     const bool skipped = skipToTail(container, stream);
     if (skipped)
