@@ -360,7 +360,48 @@ std::optional<double> Container::lastHeldPacketTime(const AVStream& stream) cons
     return std::nullopt;
 }
 
+std::optional<double> Container::listedTailStart(const AVStream& stream) const
+{
+    // So many packets, read before the last, hold the last to show of reordered pictures.
+    constexpr int tailPackets = 8;
+    // No more than this lies beyond the last packet that an index lists: the index itself, and the
+    // last cluster's packets after its key frame.
+    constexpr int64_t farthestFromEnd = 16'000'000;
+    // A Matroska index, as a rule, lists a key frame only where a cluster begins: seconds before
+    // the end.
+    if (!isFormat("mov") && !isFormat("avi"))
+        return std::nullopt;
+    AVStream& indexed = indexOf(stream);
+    const int64_t fileSize = size();
+    const auto heldWhole = [&](int entry) {
+        const AVIndexEntry* listed = avformat_index_get_entry(&indexed, entry);
+        return listed->pos + listed->size <= fileSize;
+    };
+    int last = avformat_index_get_entries_count(&indexed) - 1;
+    while (last >= 0 && !heldWhole(last))
+        --last;
+    if (last < 0)
+        return std::nullopt;
+    const AVIndexEntry* held = avformat_index_get_entry(&indexed, last);
+    if (held->pos + held->size < fileSize - farthestFromEnd)
+        return std::nullopt;
+    // An index of key frames alone lists none but them; the last is where the look begins.
+    bool everyPacket = false;
+    for (int entry = last; entry >= 0 && entry > last - tailPackets; --entry)
+        everyPacket |= !(avformat_index_get_entry(&indexed, entry)->flags & AVINDEX_KEYFRAME);
+    const int first = everyPacket ? std::max(0, last - tailPackets) : last;
+    return secondsOf(packetTicksOf(stream, avformat_index_get_entry(&indexed, first)->timestamp),
+                     stream);
+}
+
 std::optional<Container::CutAvi> Container::cutAvi() const
+{
+    if (!cutAviFound)
+        cutAviFound = findCutAvi();
+    return *cutAviFound;
+}
+
+std::optional<Container::CutAvi> Container::findCutAvi() const
 {
     if (!isFormat("avi"))
         return std::nullopt;
@@ -463,6 +504,23 @@ bool Container::seekComputed(const AVStream& stream, double seconds)
     if (sought)
         forgetPacketsBefore();
     return sought;
+}
+
+bool Container::seeksByHalves() const
+{
+    const AVInputFormat& format = *context->iformat;
+    return !format.read_seek && !format.read_seek2 && format.read_timestamp &&
+           !(format.flags & AVFMT_NO_BYTE_SEEK);
+}
+
+bool Container::seekToByte(int64_t place)
+{
+    if (mended || av_seek_frame(context.get(), -1, place, AVSEEK_FLAG_BYTE) < 0)
+        return false;
+    forgetPacketsBefore();
+    if (std::string_view(context->iformat->name) == "mpeg")
+        skipTornFrame();
+    return true;
 }
 
 // In an MPEG program stream a seek lands inside a frame, whose remainder takes the time of the one

@@ -36,6 +36,11 @@ public:
     // For a file cut short whose index lists packets beyond its end, the time of the stream's last
     // packet that it holds.
     std::optional<double> lastHeldPacketTime(const AVStream& stream) const;
+    // Where the index of the stream's packets lists them to the end of the file, as the tables of
+    // MP4 and the index of AVI do, the time from which a look at the tail reads the last that the
+    // file holds: a few packets before the last where every packet is listed, else the last key
+    // frame. None where the index does not reach near the end.
+    std::optional<double> listedTailStart(const AVStream& stream) const;
     // An AVI file whose list of packets runs on beyond its end, as one cut short, has lost the
     // index that follows it. Where the cut falls in the first list, whose packets the header
     // counts, the share of the list's bytes that it holds is known.
@@ -44,10 +49,21 @@ public:
     };
     std::optional<CutAvi> cutAvi() const;
     // For a Matroska file that holds no index of its clusters, as one cut short or written as a
-    // stream, FFmpeg would read every cluster to find the last. Here the file's header joined to
-    // its last `clusters` is opened on its own, with the same streams, and their packets tell
-    // where the streams end. Null for other files, and where there are not as many to be found.
-    std::unique_ptr<Container> lastClustersOfUnindexedMatroska(size_t clusters) const;
+    // stream, FFmpeg would read every cluster to find the last; in one whose index lists only
+    // some key frames, a seek to near the end reads all from the last of those. Here the file's
+    // header joined to its last `clusters` is opened on its own, with the same streams, and their
+    // packets tell where the streams end. Null for other files, and where there are not as many
+    // to be found.
+    std::unique_ptr<Container> lastMatroskaClusters(size_t clusters) const;
+    // The places of those clusters, the last first; none where they are not found. Only those that
+    // a walk from the last that the index lists reaches where `walkedOnly`, which ends with the
+    // file: a search from the end passes over a last cluster whose time is damaged.
+    std::vector<MatroskaCluster> lastMatroskaClusterPlaces(size_t clusters,
+                                                           bool walkedOnly = false) const;
+    // The blocks of a Matroska file's first cluster, and of the cluster at that place, by their
+    // heads; nothing for another file, or where no cluster is there.
+    std::optional<std::vector<MatroskaBlock>> firstMatroskaBlocks() const;
+    std::optional<std::vector<MatroskaBlock>> matroskaBlocksAt(int64_t cluster) const;
     // True for a Matroska file whose first cluster is its last.
     bool holdsOneMatroskaCluster() const;
     // True for a Matroska file that holds no index of its clusters that FFmpeg can read.
@@ -76,6 +92,11 @@ public:
     bool seek(const AVStream& stream, double seconds, Landing landing = Landing::keyFrame);
     // A seek to that time that the format computes from its header, without reading packets.
     bool seekComputed(const AVStream& stream, double seconds);
+    // True where FFmpeg finds a time by halving the file, reading some of it at each step, as in a
+    // broadcast or program stream, which has no index.
+    bool seeksByHalves() const;
+    // Goes to that place in the file, from which the next packet that begins is read.
+    bool seekToByte(int64_t place);
     int64_t size() const { return avio_size(context->pb); }
     // True when the file's index shows that a seek to `to` would start no later than `from`.
     bool lacksKeyFrameBetween(AVStream& stream, double from, double to) const;
@@ -123,6 +144,7 @@ private:
     void openMendedTracks(const std::string& alias, int bufferSize);
     bool headerSuffices() const;
     void skipTornFrame();
+    std::optional<CutAvi> findCutAvi() const;
     void countSamplesWhereBlocksShow();
     void forgetPacketsBefore();
     // Whether the stream is one of this file's, from either opening of it.
@@ -157,4 +179,9 @@ private:
     // Read to see how the packets are stamped, and handed out before any others.
     std::deque<PacketPtr> peeked;
     mutable std::optional<std::optional<MatroskaLayout>> layoutRead;
+    // The walk over an AVI file's chunks takes in all their heads: it is made once.
+    mutable std::optional<std::optional<CutAvi>> cutAviFound;
+    // What the searches for a Matroska file's last clusters read, by place, up to a bound.
+    mutable std::vector<std::pair<int64_t, std::vector<uint8_t>>> searchedWindows;
+    mutable int64_t searchedBytes = 0;
 };

@@ -424,3 +424,140 @@ std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t siz
     found.resize(std::min(found.size(), most));
     return found;
 }
+
+std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
+                                              const MatroskaLayout& layout, int64_t from,
+                                              size_t most, uint64_t longestStep)
+{
+    // Clusters follow the last one that an index lists for seconds, a few dozen of them.
+    constexpr int mostParts = 100'000;
+    std::vector<MatroskaCluster> walked;
+    std::array<uint8_t, clusterHeadBytes> bytes{};
+    // Every step goes on by the length of a head at least, so no place is visited twice.
+    int64_t place = std::max(from, layout.firstCluster);
+    for (int parts = 0; place < size; ++parts) {
+        if (parts == mostParts)
+            return {};
+        const std::span<const uint8_t> held = std::span(bytes).first(read(place, bytes));
+        const std::optional<Head> head = readHead(held);
+        if (!head)
+            return {};
+        const int64_t content = place + static_cast<int64_t>(head->length);
+        if (head->id == clusterId) {
+            const std::optional<MatroskaCluster> cluster = clusterAt(held, place, layout);
+            if (!cluster)
+                return {};
+            if (!walked.empty() && (cluster->timecode < walked.back().timecode ||
+                                    cluster->timecode - walked.back().timecode > longestStep))
+                return {};
+            walked.push_back(*cluster);
+        }
+        std::optional<int64_t> end;
+        if (head->size != unknownSize)
+            end = head->size >= size - content ? size : content + head->size;
+        else if (head->id == clusterId)
+            end = endOfUnsizedCluster(read, content, size);
+        if (!end)
+            return {};
+        place = *end;
+    }
+    if (walked.empty())
+        return {};
+    std::vector<MatroskaCluster> last(walked.rbegin(),
+                                      walked.rbegin() + std::min(walked.size(), most));
+    return last;
+}
+
+namespace {
+
+constexpr uint32_t blockDurationId = 0x9B;
+constexpr uint8_t lacingBits = 0x06;
+// The track's number, the block's time and its flags.
+constexpr size_t blockHeadBytes = longestSize + 3;
+
+// The block whose content begins at `content` and runs to `end`, of a cluster whose time is
+// `clusterTime`.
+std::optional<MatroskaBlock> blockAt(const ReadAt& read, int64_t content, int64_t end,
+                                     int64_t clusterTime)
+{
+    std::array<uint8_t, blockHeadBytes> bytes{};
+    const std::span<const uint8_t> held =
+        std::span(bytes).first(read(content, std::span(bytes).first(static_cast<size_t>(
+                                                 std::min<int64_t>(bytes.size(), end - content)))));
+    const std::optional<Number> track = readNumber(held, false, longestSize);
+    if (!track || held.size() < track->length + 3)
+        return std::nullopt;
+    const auto relative = static_cast<int16_t>(held[track->length] << 8 | held[track->length + 1]);
+    const uint8_t flags = held[track->length + 2];
+    return MatroskaBlock{content, track->value, clusterTime + relative, std::nullopt,
+                         (flags & lacingBits) != 0};
+}
+
+} // namespace
+
+std::optional<std::vector<MatroskaBlock>> readClusterBlocks(const ReadAt& read, int64_t size,
+                                                            int64_t place, size_t most)
+{
+    std::array<uint8_t, clusterHeadBytes> bytes{};
+    const std::span<const uint8_t> held = std::span(bytes).first(read(place, bytes));
+    const std::optional<Head> cluster = readHead(held);
+    if (!cluster || cluster->id != clusterId)
+        return std::nullopt;
+    const int64_t content = place + static_cast<int64_t>(cluster->length);
+    const int64_t end = cluster->size == unknownSize || cluster->size >= size - content
+                            ? size
+                            : content + cluster->size;
+    std::optional<int64_t> clusterTime;
+    std::vector<MatroskaBlock> blocks;
+    // Every step goes on by the length of a head at least, so no place is visited twice.
+    for (int64_t at = content; at < end && blocks.size() < most;) {
+        const std::optional<Head> head = headAt(read, at);
+        // A cluster of unknown size ends where a part that no cluster holds begins.
+        if (!head || std::ranges::count(clusterParts, head->id) == 0 || head->size == unknownSize)
+            break;
+        const int64_t partContent = at + static_cast<int64_t>(head->length);
+        if (head->size > end - partContent)
+            break;
+        const int64_t partEnd = partContent + head->size;
+        if (head->id == timecodeId && head->size >= 1 &&
+            head->size <= static_cast<int64_t>(longestSize)) {
+            std::array<uint8_t, longestSize> time{};
+            const auto length = static_cast<size_t>(head->size);
+            if (read(partContent, std::span(time).first(length)) != length)
+                break;
+            clusterTime = static_cast<int64_t>(unsignedOf(std::span(time).first(length)) &
+                                               (uint64_t{INT64_MAX} >> 1));
+        }
+        std::optional<MatroskaBlock> block;
+        if (head->id == simpleBlockId && clusterTime)
+            block = blockAt(read, partContent, partEnd, *clusterTime);
+        if (head->id == blockGroupId && clusterTime) {
+            // A group holds its block and what tells more of it, as how long it lasts.
+            std::optional<int64_t> duration;
+            for (int64_t inner = partContent; inner < partEnd;) {
+                const std::optional<Head> part = headAt(read, inner);
+                if (!part || part->size == unknownSize ||
+                    part->size > partEnd - inner - static_cast<int64_t>(part->length))
+                    break;
+                const int64_t partAt = inner + static_cast<int64_t>(part->length);
+                if (part->id == blockId)
+                    block = blockAt(read, partAt, partAt + part->size, *clusterTime);
+                if (part->id == blockDurationId && part->size >= 1 &&
+                    part->size <= static_cast<int64_t>(longestSize)) {
+                    std::array<uint8_t, longestSize> value{};
+                    const auto length = static_cast<size_t>(part->size);
+                    if (read(partAt, std::span(value).first(length)) == length)
+                        duration = static_cast<int64_t>(unsignedOf(std::span(value).first(length)) &
+                                                        (uint64_t{INT64_MAX} >> 1));
+                }
+                inner = partAt + part->size;
+            }
+            if (block)
+                block->duration = duration;
+        }
+        if (block)
+            blocks.push_back(*block);
+        at = partEnd;
+    }
+    return blocks;
+}

@@ -39,3 +39,30 @@ std::optional<MatroskaLayout> readMatroskaLayout(const ReadAt& read, int64_t siz
 std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t size,
                                                  const MatroskaLayout& layout, size_t most,
                                                  int64_t farthest, uint64_t longestStep);
+
+// The last clusters of the file, up to `most` of them, the last first, found by a walk over the
+// heads of the parts that follow the one at `from`, as the index tells it: each cluster counts as
+// `findClustersFromEnd` tells. Only the heads are read, and the walk ends after a bounded number
+// of parts, at one that is no part of a segment's, or at a cluster whose time does not follow
+// that of the one before; then nothing is found.
+std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
+                                              const MatroskaLayout& layout, int64_t from,
+                                              size_t most, uint64_t longestStep);
+
+// A block of a cluster, by its head alone.
+struct MatroskaBlock {
+    // Where its content begins, as FFmpeg tells a packet's place.
+    int64_t place = 0;
+    uint64_t track = 0;
+    // In the segment's ticks: the cluster's time and the block's own.
+    int64_t time = 0;
+    // Where its group tells one.
+    std::optional<int64_t> duration;
+    // It holds more than one frame.
+    bool laced = false;
+};
+
+// The blocks of the cluster at `place` that lie whole in the file, in order, read by their heads
+// alone: a few bytes each. At most `most` of them; nothing where no cluster begins there.
+std::optional<std::vector<MatroskaBlock>> readClusterBlocks(const ReadAt& read, int64_t size,
+                                                            int64_t place, size_t most);

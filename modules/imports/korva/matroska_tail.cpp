@@ -129,34 +129,30 @@ bool Container::lacksMatroskaIndex() const
     return read && !read->indexed;
 }
 
-std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clusters) const
+std::optional<std::vector<MatroskaBlock>> Container::firstMatroskaBlocks() const
 {
     const std::optional<MatroskaLayout>& layout = matroskaLayout();
     if (!layout)
-        return nullptr;
-    const ReadAt read = readingFrom(file.get());
-    const int64_t fileSize = size();
-    // An index at the front of a file cut short lists clusters that it lacks. Of a file whose first
-    // cluster is its last, reading on from the head reads what a search would find.
-    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
-    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
-    if (!guide || (layout->indexed && !listsPacketsBeyondEnd(*guide)) || layout->oneCluster)
-        return nullptr;
-    // The search reads the end of the file backwards, in windows that join.
-    std::vector<std::pair<int64_t, std::vector<uint8_t>>> searched;
-    int64_t searchedBytes = 0;
-    const ReadAt keeping = [&](int64_t place, std::span<uint8_t> into) {
-        const size_t count = read(place, into);
-        searchedBytes += static_cast<int64_t>(count);
-        if (searchedBytes <= mostKept)
-            searched.emplace_back(place, std::vector<uint8_t>(into.begin(), into.begin() + count));
-        return count;
-    };
-    const std::vector<MatroskaCluster> found = findClustersFromEnd(
-        keeping, fileSize, *layout, clusters,
-        std::max(smallestClusterSearch, fileSize / clusterSearchShare), ticksOfLongestStep(*guide));
+        return std::nullopt;
+    return matroskaBlocksAt(layout->firstCluster);
+}
+
+std::optional<std::vector<MatroskaBlock>> Container::matroskaBlocksAt(int64_t cluster) const
+{
+    // More than a cluster holds as a rule.
+    constexpr size_t mostBlocks = 20'000;
+    if (!matroskaLayout())
+        return std::nullopt;
+    return readClusterBlocks(readingFrom(file.get()), size(), cluster, mostBlocks);
+}
+
+std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) const
+{
+    const std::vector<MatroskaCluster> found = lastMatroskaClusterPlaces(clusters);
     if (found.size() < clusters)
         return nullptr;
+    const std::optional<MatroskaLayout>& layout = matroskaLayout();
+    const int64_t fileSize = size();
     // The header, but for its attachments, which may be large, and the last clusters.
     auto joined = std::make_unique<FileSplice>();
     int64_t header = 0;
@@ -169,10 +165,66 @@ std::unique_ptr<Container> Container::lastClustersOfUnindexedMatroska(size_t clu
     }
     joined->stretches.push_back({header, layout->firstCluster - header});
     joined->stretches.push_back({found.back().place, fileSize - found.back().place});
-    keepSearched(*joined, searched, found.back().place, fileSize);
+    keepSearched(*joined, searchedWindows, found.back().place, fileSize);
     try {
         return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
     } catch (const MediaError&) {
         return nullptr;
     }
+}
+
+std::vector<MatroskaCluster> Container::lastMatroskaClusterPlaces(size_t clusters,
+                                                                  bool walkedOnly) const
+{
+    const std::optional<MatroskaLayout>& layout = matroskaLayout();
+    if (!layout)
+        return {};
+    const ReadAt read = readingFrom(file.get());
+    const int64_t fileSize = size();
+    // An index at the front of a file cut short lists clusters that it lacks. Of a file whose first
+    // cluster is its last, reading on from the head reads what a search would find.
+    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
+    if (!guide || layout->oneCluster)
+        return {};
+    // An index that lists the clusters of a file that holds them all tells where the last that it
+    // lists begins; the clusters after it are walked over by their heads.
+    std::vector<MatroskaCluster> found;
+    if (layout->indexed) {
+        // The last that the file holds, of one cut short.
+        std::optional<int64_t> last;
+        for (int entry = avformat_index_get_entries_count(&indexOf(*guide)) - 1;
+             entry >= 0 && !last; --entry) {
+            const int64_t place = avformat_index_get_entry(&indexOf(*guide), entry)->pos;
+            if (place < fileSize)
+                last = place;
+        }
+        if (last)
+            found = walkClustersFrom(read, fileSize, *layout, *last, clusters,
+                                     ticksOfLongestStep(*guide));
+    }
+    if (walkedOnly)
+        return found;
+    // Otherwise the search reads the end of the file backwards, in windows that join; those that
+    // an earlier search read are not read again.
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>>& searched = searchedWindows;
+    const ReadAt keeping = [&](int64_t place, std::span<uint8_t> into) {
+        const auto kept = std::ranges::find_if(searched, [&](const auto& window) {
+            return window.first == place && window.second.size() == into.size();
+        });
+        if (kept != searched.end()) {
+            std::ranges::copy(kept->second, into.begin());
+            return into.size();
+        }
+        const size_t count = read(place, into);
+        searchedBytes += static_cast<int64_t>(count);
+        if (searchedBytes <= mostKept)
+            searched.emplace_back(place, std::vector<uint8_t>(into.begin(), into.begin() + count));
+        return count;
+    };
+    if (found.empty())
+        found = findClustersFromEnd(keeping, fileSize, *layout, clusters,
+                                    std::max(smallestClusterSearch, fileSize / clusterSearchShare),
+                                    ticksOfLongestStep(*guide));
+    return found;
 }

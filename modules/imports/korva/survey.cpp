@@ -162,19 +162,22 @@ Survey survey(Container& container)
     }
     std::vector<StreamLength> lengths = witnessesOf(container, traits, watchers, findings, tail);
     // All packets were read already where the file ended first, or the look at its tail read on to
-    // its end.
-    const bool allCounted = !goesOn || tail.readThrough;
+    // its end, or the file's layout counted them.
+    const bool allCounted = !goesOn || tail.readThrough || tail.layoutCounted;
     if (!allCounted)
         decideLengths(lengths);
-    for (size_t index = 0; index < lengths.size() && allCounted; ++index)
-        lengths[index].end = watchers[index]->end();
+    for (size_t index = 0; index < lengths.size() && allCounted; ++index) {
+        const bool isVideo = watchers[index] == &video;
+        const std::optional<double> counted = isVideo ? tail.videoEnd : tail.soundEnd;
+        lengths[index].end =
+            goesOn && tail.layoutCounted && counted ? *counted : watchers[index]->end();
+    }
     const auto anyUndecided = [&] {
         return std::ranges::any_of(lengths, [](const StreamLength& length) { return !length.end; });
     };
     // Where the packets at the tail did not decide, the last clusters of a Matroska file may.
     if (!allCounted && tail.timed && traits.clustersFoundFromEnd && anyUndecided()) {
-        if (const std::unique_ptr<Container> clusters =
-                container.lastClustersOfUnindexedMatroska(2)) {
+        if (const std::unique_ptr<Container> clusters = container.lastMatroskaClusters(2)) {
             video.restart();
             sound.restart();
             startTail(video, sound);

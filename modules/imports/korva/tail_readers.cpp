@@ -2,14 +2,24 @@
 
 #include "imports/korva/container.h"
 #include "imports/korva/flv_tail.h"
+#include "imports/korva/riff_layout.h"
 #include "imports/korva/watcher.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+
+extern "C" {
+#include <libavcodec/dv_profile.h>
+}
 
 namespace {
 
 constexpr double tailSeconds = 2;
+// Where so many bytes take less than that, they are enough: at a camera's bit rate, they hold more
+// pictures than a reordering codec holds back.
+constexpr double tailBytes = 1'500'000;
 constexpr int mostTailPackets = 4000;
 // By as much the length that a header gives may differ from that of the packets: a codec's padding.
 constexpr double headerSlack = 1;
@@ -17,6 +27,11 @@ constexpr double headerSlack = 1;
 // Where no length is known at all, the whole file has to be read.
 bool skipToTail(Container& container, const AVStream& stream)
 {
+    if (!container.canSeek())
+        return false;
+    // An index that lists the last packets tells where they lie, whatever the header says.
+    if (const std::optional<double> from = container.listedTailStart(stream))
+        return container.seek(stream, *from, Container::Landing::anyPacket);
     const AVFormatContext& format = container.format();
     const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
     if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
@@ -26,7 +41,57 @@ bool skipToTail(Container& container, const AVStream& stream)
     // A seek beyond what a file cut short holds would find nothing there.
     const double end = std::min(start + length, container.lastHeldPacketTime(stream).value_or(
                                                     std::numeric_limits<double>::infinity()));
-    return container.seek(stream, end - tailSeconds, Container::Landing::anyPacket);
+    const double span =
+        format.bit_rate > 0
+            ? std::min(tailSeconds, tailBytes * 8 / static_cast<double>(format.bit_rate))
+            : tailSeconds;
+    return container.seek(stream, end - span, Container::Landing::anyPacket);
+}
+
+// What a look from a place in the file made.
+enum class ByteLook {
+    // None: the bit rate tells no place, or the file cannot go there.
+    none,
+    tail,
+    // The place lay before where the head's packets ended: all were read on from there.
+    readOn,
+};
+
+// Where FFmpeg would look for a time by halving the file, it reads some of it at each step, more
+// of a larger one. The look starts instead at a place near the end: as many bytes from it as the
+// streams take for a moment, or more where those hold no packet of each stream.
+ByteLook readTailFromByte(Container& container, Watcher& video, Watcher& sound)
+{
+    // Enough for the last pictures to show of reordered ones, at a camera's bit rate; at most as
+    // far as the look by time would start, and more than a few packets of a broadcast stream.
+    constexpr int64_t firstTailBytes = 1'000'000;
+    constexpr int64_t fewestTailBytes = 64 * 1024;
+    constexpr int64_t mostTailBytes = 16'000'000;
+    constexpr int64_t widening = 4;
+    const int64_t bitRate = container.format().bit_rate;
+    const int64_t size = container.size();
+    if (bitRate <= 0 || size <= 0)
+        return ByteLook::none;
+    const auto hasTail = [](const Watcher& watcher) {
+        return !watcher.stream() || watcher.timedTailPackets() > 0;
+    };
+    const auto moment = static_cast<int64_t>(tailSeconds * static_cast<double>(bitRate) / 8);
+    const int64_t first = std::clamp(moment, fewestTailBytes, firstTailBytes);
+    // A file no larger than that is read on from its head, once.
+    if (size <= first) {
+        readAll(container, video, sound);
+        return ByteLook::readOn;
+    }
+    for (int64_t bytes = first;; bytes *= widening) {
+        const int64_t place = std::max<int64_t>(0, size - bytes);
+        // Once one look was made, what it read stands.
+        if (!container.seekToByte(place))
+            return bytes > first ? ByteLook::tail : ByteLook::none;
+        startTail(video, sound);
+        readAll(container, video, sound);
+        if ((hasTail(video) && hasTail(sound)) || place == 0 || bytes >= mostTailBytes)
+            return ByteLook::tail;
+    }
 }
 
 // True when it reached the end of the file.
@@ -35,8 +100,9 @@ bool readTailPackets(Container& container, Watcher& video, Watcher& sound)
     return !readWhile(container, video, sound, [](int count) { return count < mostTailPackets; });
 }
 
-// Of the watchers, `sought` is the one whose tail begins; both where it is null.
-void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
+// Of the watchers, `sought` is the one whose tail begins; both where it is null. True where no seek
+// was made: then all packets were read on from the head to the end, and counted.
+bool readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
                     Watcher* sought = nullptr)
 {
     const auto start = [&] {
@@ -44,6 +110,10 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
             return sought->startTail();
         startTail(video, sound);
     };
+    if (!sought && container.canSeek() && container.seeksByHalves()) {
+        if (const ByteLook look = readTailFromByte(container, video, sound); look != ByteLook::none)
+            return look == ByteLook::readOn;
+    }
     const int before = video.packets() + sound.packets();
     const bool skipped = skipToTail(container, stream);
     if (skipped)
@@ -55,6 +125,7 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
         start();
         readAll(container, video, sound);
     }
+    return !skipped;
 }
 
 // The tracks of an MP4 file lie in runs of their own, between which reading them together would
@@ -122,7 +193,7 @@ bool readLastClusters(const Container& container, Watcher& video, Watcher& sound
     };
     constexpr size_t mostClusters = 2;
     for (size_t clusters = 1; clusters <= mostClusters; ++clusters) {
-        const std::unique_ptr<Container> tail = container.lastClustersOfUnindexedMatroska(clusters);
+        const std::unique_ptr<Container> tail = container.lastMatroskaClusters(clusters);
         if (!tail)
             break;
         startTail(video, sound);
@@ -133,10 +204,110 @@ bool readLastClusters(const Container& container, Watcher& video, Watcher& sound
     return video.timedTailPackets() + sound.timedTailPackets() > 0;
 }
 
+// Where a stream of a Matroska file ends by the heads of the blocks of its last clusters, on
+// FFmpeg's clock: the block of the first cluster where FFmpeg's first packet of the stream began
+// tells its track, and how far apart the two clocks are, as by a codec's delay. Nothing where its
+// blocks are laced, or where that first block or two of the last are not found.
+std::optional<double> blocksEnd(const Container& container, const Watcher& watcher,
+                                const std::vector<MatroskaBlock>& first,
+                                const std::vector<MatroskaBlock>& last)
+{
+    const AVStream& stream = *watcher.stream();
+    // A clock that the plug-in mends counts in other ticks than the blocks.
+    if (av_cmp_q(container.tick(stream), stream.time_base) != 0)
+        return std::nullopt;
+    // FFmpeg's numbers of the streams are not the tracks': the block tells.
+    const auto begun = std::ranges::find_if(
+        first, [&](const MatroskaBlock& block) { return block.place == watcher.firstPosition(); });
+    if (begun == first.end() || begun->laced)
+        return std::nullopt;
+    const uint64_t track = begun->track;
+    const double offset = watcher.origin() - container.secondsOf(begun->time, stream);
+    std::vector<const MatroskaBlock*> blocks;
+    for (const MatroskaBlock& block : last) {
+        if (block.track != track)
+            continue;
+        if (block.laced)
+            return std::nullopt;
+        blocks.push_back(&block);
+    }
+    if (blocks.size() < 2)
+        return std::nullopt;
+    std::vector<int64_t> times;
+    for (const MatroskaBlock* block : blocks)
+        times.push_back(block->time);
+    std::ranges::sort(times);
+    // Blocks follow each other, a step apart; the last lasts as long as one.
+    std::vector<double> steps;
+    for (size_t block = 1; block < times.size(); ++block) {
+        if (times[block] > times[block - 1])
+            steps.push_back(static_cast<double>(times[block] - times[block - 1]));
+    }
+    const double step = medianOf(steps);
+    if (step <= 0)
+        return std::nullopt;
+    // In the order of the file, reordered pictures go back and forth by a few steps; a block whose
+    // time departs far from the one before has a damaged time, and tells nothing.
+    constexpr double farthestSteps = 10;
+    std::ranges::sort(blocks, {}, &MatroskaBlock::place);
+    std::optional<double> end;
+    std::optional<int64_t> before;
+    size_t kept = 0;
+    for (const MatroskaBlock* block : blocks) {
+        if (before && std::abs(static_cast<double>(block->time - *before)) > farthestSteps * step)
+            continue;
+        before = block->time;
+        ++kept;
+        const double lasts = block->duration ? static_cast<double>(*block->duration) : step;
+        end = std::max(end.value_or(-INFINITY), static_cast<double>(block->time) + lasts);
+    }
+    if (!end || 2 * kept < blocks.size())
+        return std::nullopt;
+    return offset + *end * av_q2d(stream.time_base);
+}
+
+// The last clusters of a Matroska file whose index tells where they follow, read by the heads of
+// their blocks: the last, and the one before where a stream has fewer than two blocks in it.
+// Nothing where a stream's end is not told so.
+std::optional<Tail> readMatroskaBlocks(const Container& container, const Watcher& video,
+                                       const Watcher& sound)
+{
+    constexpr size_t clustersLooked = 2;
+    const std::optional<std::vector<MatroskaBlock>> first = container.firstMatroskaBlocks();
+    if (!first)
+        return std::nullopt;
+    const std::vector<MatroskaCluster> clusters =
+        container.lastMatroskaClusterPlaces(clustersLooked, true);
+    std::vector<MatroskaBlock> last;
+    Tail tail;
+    for (const MatroskaCluster& cluster : clusters) {
+        const std::optional<std::vector<MatroskaBlock>> blocks =
+            container.matroskaBlocksAt(cluster.place);
+        if (!blocks)
+            return std::nullopt;
+        last.insert(last.end(), blocks->begin(), blocks->end());
+        tail = {};
+        tail.timed = true;
+        bool all = true;
+        for (const Watcher* watcher : {&video, &sound}) {
+            if (!watcher->stream())
+                continue;
+            const std::optional<double> end = blocksEnd(container, *watcher, *first, last);
+            (watcher == &video ? tail.videoEnd : tail.soundEnd) = end;
+            all = all && end;
+        }
+        if (all)
+            return tail;
+    }
+    return std::nullopt;
+}
+
 // The last clusters of a Matroska file without an index, or the one cluster that it holds; nothing
 // where neither is found.
 std::optional<Tail> readMatroskaTail(Container& container, Watcher& video, Watcher& sound)
 {
+    if (const std::optional<Tail> blocks = readMatroskaBlocks(container, video, sound))
+        return blocks;
     Tail tail;
     if (readLastClusters(container, video, sound)) {
         tail.timed = true;
@@ -153,6 +324,78 @@ std::optional<Tail> readMatroskaTail(Container& container, Watcher& video, Watch
     return tail;
 }
 
+// A DV frame's head tells its profile, and so its size and how long it lasts; its sound lies in
+// the frame too. The frames that the file holds from the first on are all that FFmpeg reads.
+std::optional<Tail> countFramesBySize(const Container& container, const Watcher& video,
+                                      const Watcher& sound)
+{
+    // As much of a frame's head as the profile is told by.
+    constexpr size_t profileBytes = 6 * 80;
+    const int64_t first = video.firstPosition();
+    if (!video.stream() || first < 0)
+        return std::nullopt;
+    std::array<uint8_t, profileBytes> head{};
+    if (container.bytes()(first, head) < head.size())
+        return std::nullopt;
+    const AVDVProfile* profile = av_dv_frame_profile(nullptr, head.data(), head.size());
+    if (!profile || profile->frame_size <= 0 || av_q2d(profile->time_base) <= 0)
+        return std::nullopt;
+    // FFmpeg hands out a frame that the end of a file tore off, filled with what it held before.
+    const int64_t frames =
+        (container.size() - first + profile->frame_size - 1) / profile->frame_size;
+    const double length = static_cast<double>(frames) * av_q2d(profile->time_base);
+    Tail tail;
+    tail.layoutCounted = true;
+    tail.videoEnd = video.start() + length;
+    if (sound.stream())
+        tail.soundEnd = sound.start() + length;
+    return tail;
+}
+
+// How long the chunks of packets of an AVI file that the walk over their heads counted last.
+std::optional<double> heldLength(const RiffPackets& packets, const Watcher& watcher)
+{
+    if (!watcher.stream())
+        return std::nullopt;
+    // FFmpeg numbers an AVI file's streams as its header does.
+    const int number = watcher.stream()->id;
+    if (number < 0 || number >= std::ssize(packets.streams))
+        return std::nullopt;
+    const RiffStream& stream = packets.streams[number];
+    const RiffPackets::Held& held = packets.held[number];
+    if (stream.scale == 0 || stream.rate == 0)
+        return std::nullopt;
+    // A chunk of sound that holds nothing tells no time, but one of pictures holds the picture
+    // before it for as long as one lasts, up to the next that holds any bytes.
+    const bool isSound = watcher.stream()->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+    const int64_t units = stream.sampleSize > 0 ? held.bytes / stream.sampleSize
+                          : isSound             ? held.filled
+                                                : held.throughLastFilled;
+    return static_cast<double>(units) * stream.scale / stream.rate;
+}
+
+// An AVI file that lost its index with its end tells where its streams end only by its chunks of
+// packets, whose heads a walk reads, a few bytes each.
+std::optional<Tail> countChunkHeads(const Container& container, const Watcher& video,
+                                    const Watcher& sound)
+{
+    const std::optional<RiffPackets> packets =
+        countRiffPackets(container.bytes(), container.size());
+    if (!packets)
+        return std::nullopt;
+    Tail tail;
+    tail.layoutCounted = true;
+    for (const Watcher* watcher : {&video, &sound}) {
+        if (!watcher->stream())
+            continue;
+        const std::optional<double> length = heldLength(*packets, *watcher);
+        if (!length)
+            return std::nullopt;
+        (watcher == &video ? tail.videoEnd : tail.soundEnd) = watcher->start() + *length;
+    }
+    return tail;
+}
+
 // A look at the last packets by one reader; nothing where it found nothing to go by.
 std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher& video,
                                Watcher& sound, const AVStream& stream, bool declared)
@@ -160,12 +403,17 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     Tail timed;
     timed.timed = true;
     switch (reader) {
+    case TailReader::framesBySize: return countFramesBySize(container, video, sound);
+    case TailReader::chunkHeads: return countChunkHeads(container, video, sound);
     case TailReader::countedBytes:
         return readCountedTail(container, video, sound, video.stream() ? video : sound, declared);
     case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
     case TailReader::tracksOneByOne: readTracksToTheEnd(container, video, sound); return timed;
     case TailReader::lastClusters: return readMatroskaTail(container, video, sound);
-    case TailReader::packetsFromSeek: readTailAnyhow(container, video, sound, stream); return timed;
+    case TailReader::packetsFromSeek:
+        // Where nothing told where to seek, the packets were read on from the head: all of them.
+        timed.readThrough = readTailAnyhow(container, video, sound, stream);
+        return timed;
     }
     return std::nullopt;
 }
@@ -182,19 +430,26 @@ FormatTraits traitsOf(const Container& container)
     traits.tracksInRuns = mp4;
     traits.walksBackFromEnd = container.isFormat("flv");
     traits.clustersFoundFromEnd = matroska;
+    traits.framesOfOneSize = std::string_view(container.format().iformat->name) == "dv";
+    traits.chunksCounted = container.isFormat("avi");
     traits.filmLength = mp4        ? FormatTraits::FilmLength::own
                         : matroska ? FormatTraits::FilmLength::givenToStreams
                                    : FormatTraits::FilmLength::none;
     return traits;
 }
 
-std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable,
+std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable, bool indexLost,
                                        bool countedPacketsCut)
 {
+    const bool walked = format.chunksCounted && indexLost;
     if (countedPacketsCut)
-        return {};
+        return walked ? std::vector{TailReader::chunkHeads} : std::vector<TailReader>{};
     // A file that cannot be sought is read on from where it is.
     std::vector<TailReader> readers;
+    if (walked)
+        readers.push_back(TailReader::chunkHeads);
+    if (format.framesOfOneSize)
+        readers.push_back(TailReader::framesBySize);
     if (seekable && format.timesCounted)
         readers.push_back(TailReader::countedBytes);
     if (seekable && format.walksBackFromEnd)
@@ -214,8 +469,9 @@ std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable
 Tail readTail(Container& container, const FormatTraits& traits, Watcher& video, Watcher& sound,
               const AVStream& stream, bool declared, bool cutAvi)
 {
+    const bool indexLost = cutAvi || (traits.chunksCounted && container.cutAvi());
     for (const TailReader reader :
-         tailReadersFor(traits, container.canSeek(), declared && cutAvi)) {
+         tailReadersFor(traits, container.canSeek(), indexLost, declared && cutAvi)) {
         if (const std::optional<Tail> tail =
                 readTailBy(reader, container, video, sound, stream, declared))
             return *tail;

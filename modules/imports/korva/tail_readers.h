@@ -23,6 +23,11 @@ struct FormatTraits {
     // Its packets lie in clusters whose heads a search from the end finds, and which read with the
     // file's header alone, as Matroska's.
     bool clustersFoundFromEnd = false;
+    // Its frames are all of one size, which the first one's head tells, and each lasts as long as
+    // the others, as DV's: the file's size counts them.
+    bool framesOfOneSize = false;
+    // Its packets lie in chunks, each with a head of its own, which a walk can count, as AVI's.
+    bool chunksCounted = false;
     // How the file's header gives the length of the whole film.
     enum class FilmLength {
         // Only as the longest of the streams'.
@@ -39,6 +44,11 @@ FormatTraits traitsOf(const Container& container);
 
 // The ways to look at the last packets of a file.
 enum class TailReader {
+    // The frames are counted by the file's size, and nothing is read but the first one's head.
+    framesBySize,
+    // The heads of the chunks of packets of an AVI file that lost its index are walked over to its
+    // end, without FFmpeg, and count its packets.
+    chunkHeads,
     // The bytes at the bit rate tell where the sound ends; where they do not bear the header out,
     // the packets are read from a place that the format computes.
     countedBytes,
@@ -54,10 +64,11 @@ enum class TailReader {
 };
 
 // The rule: the readers to try, in turn, until one finds the tail. Each but `packetsFromSeek` may
-// find nothing to go by. None for a file cut short whose header counts the packets that it held
-// and whose packets tell no times (an AVI file that lost its index with its end): a seek would
-// count them all from the start.
-std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable,
+// find nothing to go by. A file whose chunks are counted and that lost its index with its end is
+// walked over first. Where its header counts the packets that it held and its packets tell no
+// times (an AVI file whose header declares its streams' lengths), a seek would count them all
+// from the start: only the walk, and where that finds nothing, none.
+std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable, bool indexLost,
                                        bool countedPacketsCut);
 
 // What a look at the end of the file found.
@@ -70,6 +81,9 @@ struct Tail {
     std::optional<double> bytesEnd;
     // All packets were read on from the head to the end of the file, and counted.
     bool readThrough = false;
+    // The file's layout counted all packets, as a reading through would: `videoEnd` and `soundEnd`
+    // are where the streams end.
+    bool layoutCounted = false;
     // Where each stream ends by the file's own layout at its end, read without FFmpeg.
     std::optional<double> videoEnd;
     std::optional<double> soundEnd;

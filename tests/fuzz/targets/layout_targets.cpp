@@ -81,6 +81,35 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
                 "a cluster begins there");
     }
     require(file.read - before <= 2 * file.size() + 1024, "the clusters are looked for once");
+    const int64_t beforeWalk = file.read;
+    const std::vector<MatroskaCluster> walked =
+        walkClustersFrom(file.reader(), file.size(), *layout, layout->firstCluster, 3, longestStep);
+    require(walked.size() <= 3, "no more clusters walked to than asked for");
+    for (size_t cluster = 0; cluster < walked.size(); ++cluster) {
+        const int64_t place = walked[cluster].place;
+        require(place >= layout->firstCluster && place < file.size() &&
+                    (cluster == 0 || place < walked[cluster - 1].place),
+                "the clusters walked to lie after the header, the last first");
+        require(std::equal(content.begin() + place, content.begin() + place + 4, "\x1F\x43\xB6\x75",
+                           [](uint8_t byte, char letter) { return byte == uint8_t(letter); }),
+                "a cluster begins where the walk went");
+    }
+    // A head takes two bytes at least, and a look at each takes in as much as a cluster's.
+    require(file.read - beforeWalk <= 32 * file.size() + 1024, "each head is walked over once");
+    for (const int64_t cluster : {layout->firstCluster, walked.empty() ? 0 : walked[0].place}) {
+        const int64_t beforeBlocks = file.read;
+        const std::optional<std::vector<MatroskaBlock>> blocks =
+            readClusterBlocks(file.reader(), file.size(), cluster, 1000);
+        if (!blocks)
+            continue;
+        require(blocks->size() <= 1000, "no more blocks than asked for");
+        for (size_t block = 0; block < blocks->size(); ++block)
+            require((*blocks)[block].place > cluster && (*blocks)[block].place < file.size() &&
+                        (block == 0 || (*blocks)[block].place > (*blocks)[block - 1].place),
+                    "the blocks lie in the file after their cluster's head, in order");
+        require(file.read - beforeBlocks <= 32 * file.size() + 1024,
+                "each block's head is read once");
+    }
     return true;
 }
 
@@ -105,6 +134,21 @@ bool RiffLayoutTarget::run(const Bytes& content)
         require(list + 1 == lists.size() || lists[list].declaredEnd <= file.size(),
                 "only the last runs beyond the end");
     }
+    const int64_t before = file.read;
+    if (const std::optional<RiffPackets> packets = countRiffPackets(file.reader(), file.size())) {
+        require(packets->held.size() == packets->streams.size() && !packets->streams.empty(),
+                "a count for each stream that the header tells");
+        int64_t chunks = 0;
+        int64_t bytes = 0;
+        for (const RiffPackets::Held& held : packets->held) {
+            require(held.filled <= held.throughLastFilled && held.throughLastFilled <= held.chunks,
+                    "the chunks that hold bytes are among those counted");
+            chunks += held.chunks;
+            bytes += held.bytes;
+        }
+        require(8 * chunks + bytes <= file.size(), "each chunk's head and bytes counted once");
+    }
+    require(file.read - before <= 4 * file.size() + 64 * 1024, "each head is read about once");
     return !lists.empty();
 }
 

@@ -40,7 +40,8 @@ public:
 };
 
 // Whatever the bytes, the reader of a Matroska file's layout tells places within the file, the last
-// clusters last first, and reads no more than a few times the file.
+// clusters last first, whether searched for from the end or walked to from the first, a cluster's
+// blocks in order, and reads no more than a few times the file.
 class MatroskaLayoutTarget {
 public:
     bool run(const Bytes& content);
@@ -48,7 +49,8 @@ public:
 };
 
 // Whatever the bytes, the walk through an AVI file's chunks tells its lists of packets in order,
-// and reads no more than a few times the file.
+// the count of its chunks of packets holds each chunk once, and neither reads more than a few
+// times the file.
 class RiffLayoutTarget {
 public:
     bool run(const Bytes& content);
