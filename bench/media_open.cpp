@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -77,11 +79,25 @@ struct Times {
     double cold = 0;
 };
 
+// The plug-in keeps what it found of a file by its path, size and time of change: a file with a
+// new time is read anew, as one that was changed.
+void touch(const std::string& file)
+{
+    static long step = 0;
+    timespec times[2] = {{0, UTIME_OMIT}, {}};
+    clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_nsec = ++step % 1'000'000'000;
+    if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot touch " + file);
+}
+
 Times timesOf(const std::string& file, const std::function<void()>& open)
 {
     std::vector<double> warm, cold;
     for (int time = 0; time < opens; ++time) {
+        touch(file);
         warm.push_back(secondsOf(open));
+        touch(file);
         dropCachedPages(file);
         cold.push_back(secondsOf(open));
     }

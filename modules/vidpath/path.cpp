@@ -109,8 +109,8 @@ void generatePath(const SQImage* source, SQImage* target, int32_t progress)
     const double time = std::clamp(double(progress) / +SQ_EFFECT_END, 0.0, 1.0);
     const double way = settings().isOn(gentle) ? eased(time) : time;
     const Plane flat = flatPlaneAt(way);
-    // An overlay is keyed afterwards by the colour that the target holds, so that colour must not be
-    // blended into the picture: neither at its rim nor around the letters of a title.
+    // An overlay is keyed afterwards by the colour that the target holds, so that colour must not
+    // be blended into the picture: neither at its rim nor around the letters of a title.
     drawPlane(*source, *target, motionPath.pose ? motionPath.pose(flat, way, settings()) : flat,
               {.key = rowOf(*target, 0)[0]});
 }
