@@ -35,8 +35,9 @@ bool readTailPackets(Container& container, Watcher& video, Watcher& sound)
     return !readWhile(container, video, sound, [](int count) { return count < mostTailPackets; });
 }
 
-// Of the watchers, `sought` is the one whose tail begins; both where it is null.
-void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
+// Of the watchers, `sought` is the one whose tail begins; both where it is null. True where no seek
+// was made, and so every packet was read on from the head.
+bool readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const AVStream& stream,
                     Watcher* sought = nullptr)
 {
     const auto start = [&] {
@@ -55,6 +56,7 @@ void readTailAnyhow(Container& container, Watcher& video, Watcher& sound, const 
         start();
         readAll(container, video, sound);
     }
+    return !skipped;
 }
 
 // The tracks of an MP4 file lie in runs of their own, between which reading them together would
@@ -165,7 +167,11 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
     case TailReader::tracksOneByOne: readTracksToTheEnd(container, video, sound); return timed;
     case TailReader::lastClusters: return readMatroskaTail(container, video, sound);
-    case TailReader::packetsFromSeek: readTailAnyhow(container, video, sound, stream); return timed;
+    case TailReader::packetsFromSeek:
+        // A count that went on from the head to the end has nothing to be borne out by, nor needs
+        // a second one, which a seek in some files, as Ogg, begins after the first packets.
+        timed.readThrough = readTailAnyhow(container, video, sound, stream);
+        return timed;
     }
     return std::nullopt;
 }
