@@ -179,7 +179,7 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
     if (last.sample_rate <= 0 || last.sample_rate > highestSampleRate)
         throw MediaError("damaged sound format");
     SoundFacts facts;
-    facts.span = {found.frames.front().time, found.span.end};
+    facts.span = {found.frames.front().time, found.span.end + found.decoderLag};
     facts.rate = last.sample_rate;
     facts.channels = last.ch_layout.nb_channels;
     // The first block is often cut short by the codec's lead-in.

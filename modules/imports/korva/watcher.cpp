@@ -43,6 +43,7 @@ bool Watcher::declaresLength() const
 void Watcher::startTail()
 {
     inTail = true;
+    lastPacketTime.reset();
     count.resume();
     tailPackets = 0;
     tailSizes.clear();
@@ -53,6 +54,25 @@ void Watcher::restart()
     inTail = false;
     tailPackets = 0;
     count.restart();
+    openLastPacket.reset();
+    lastPacketTime.reset();
+    if (sampleCounter)
+        sampleCounter->reset();
+}
+
+void Watcher::finishCount()
+{
+    if (const double seconds = countedSeconds(nullptr); seconds > 0)
+        count.note(std::nullopt, seconds);
+}
+
+double Watcher::endBorneOut(std::optional<double> declaredEnd) const
+{
+    const double step = medianOf(packetSteps);
+    if (declaredEnd && openLastPacket && *declaredEnd > end() &&
+        *declaredEnd <= *openLastPacket + step)
+        return *declaredEnd;
+    return end();
 }
 
 void Watcher::watch(const AVPacket& packet)
@@ -69,6 +89,14 @@ void Watcher::watch(const AVPacket& packet)
     if (firstPlace < 0 && !inTail)
         firstPlace = packet.pos;
     noteEnd(packet);
+    if (decoder && found.frames.empty()) {
+        ++packetsSent;
+        sentTime = packet.pts == AV_NOPTS_VALUE
+                       ? std::nullopt
+                       : std::optional(container.secondsOf(packet.pts, *found.stream));
+        sentSkip = sentSkip || av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, nullptr);
+        sentDuration = sentDuration || packet.duration > 0;
+    }
     decode(&packet);
 }
 
@@ -157,8 +185,19 @@ void Watcher::noteEnd(const AVPacket& packet)
     }
     if (packetCount == 1 && !inTail)
         firstTime = time;
-    if (!count.note(time, durationOf(container, packet, stream), slot))
+    const bool isSound = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+    if (isSound && !time && packet.duration <= 0 && !inTail && !sampleCounter)
+        sampleCounter = std::make_unique<Decoder>(container, stream, Decoder::Effort::glimpse);
+    const double duration =
+        sampleCounter && !inTail ? countedSeconds(&packet) : durationOf(container, packet, stream);
+    if (!count.note(time, duration, slot))
         return;
+    if (time && isSound) {
+        if (lastPacketTime && *time > *lastPacketTime && packetSteps.size() < stepsNoted)
+            packetSteps.push_back(*time - *lastPacketTime);
+        lastPacketTime = time;
+    }
+    openLastPacket = isSound && time && packet.duration <= 0 ? time : std::nullopt;
     tailPackets += inTail;
     std::vector<int>& sizes = inTail ? tailSizes : headSizes;
     if (sizes.size() < sizesNoted)
@@ -175,12 +214,31 @@ void Watcher::noteDecodingTime(double time)
     found.packetRate = step > 0 ? 1 / step : 0;
 }
 
+double Watcher::countedSeconds(const AVPacket* packet)
+{
+    if (!sampleCounter)
+        return 0;
+    sampleCounter->send(packet);
+    int64_t samples = 0;
+    while (const std::optional<TimedFrame> decoded = sampleCounter->receive())
+        samples += decoded->frame->nb_samples;
+    return static_cast<double>(samples) / found.stream->codecpar->sample_rate;
+}
+
 void Watcher::decode(const AVPacket* packet)
 {
     if (!decoder)
         return;
     decoder->send(packet);
     while (auto decoded = decoder->receive()) {
+        // Samples that FFmpeg skips move a frame's time on from its packet's; a lag does not. Where
+        // packets tell their durations, a first one that gives no samples, as Vorbis's, is no lag.
+        const AVStream& stream = *found.stream;
+        const double tick = av_q2d(container.tick(stream));
+        if (found.frames.empty() && stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+            packetsSent > 1 && !sentSkip && !sentDuration && sentTime && firstTime &&
+            std::abs(decoded->time - *sentTime) <= tick / 2)
+            found.decoderLag = decoded->time - *firstTime;
         found.frames.push_back(std::move(*decoded));
         if (found.frames.size() == framesWanted)
             return decoder.reset();

@@ -34,6 +34,13 @@ public:
 
     void watch(const AVPacket& packet);
     void stopDecoding();
+    // The packets were all read: the samples that the decoder still holds of them count too.
+    void finishCount();
+
+    // Where the stream ends by its packets, or by what its header declares, `declaredEnd`, where
+    // its last packet tells no duration of its own and the declared end lies within the usual step
+    // between packets after that one begins: its time and the steps of those before bear it out.
+    double endBorneOut(std::optional<double> declaredEnd) const;
 
     // True when the packets at the head and those at the tail, but for the last, are all of one
     // size, give or take a byte of padding: then the bit rate is the same throughout.
@@ -60,6 +67,7 @@ private:
     void noteEnd(const AVPacket& packet);
     void noteDecodingTime(double time);
     void decode(const AVPacket* packet);
+    double countedSeconds(const AVPacket* packet);
 
     const Container& container;
     size_t framesWanted;
@@ -80,6 +88,18 @@ private:
     std::vector<double> decodingSteps;
     // From decoding to showing, for streams in which only some packets tell both times.
     double showingDelay = 0;
+    // The start of the last packet, where it told no duration.
+    std::optional<double> openLastPacket;
+    std::optional<double> lastPacketTime;
+    std::vector<double> packetSteps;
+    // Decodes the packets of sound that tell neither a time nor a duration, as of a bare stream of
+    // lossless sound, which is only counted by its samples.
+    std::unique_ptr<Decoder> sampleCounter;
+    // Of the packets sent to the decoder before its first frame came out.
+    int packetsSent = 0;
+    std::optional<double> sentTime;
+    bool sentSkip = false;
+    bool sentDuration = false;
 };
 
 // Reads packets for the watchers for as long as `goOn` says so; false when the file ended first.
