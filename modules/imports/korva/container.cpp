@@ -2,6 +2,7 @@
 
 #include "imports/korva/matroska_tail.h"
 #include "imports/korva/mended_tracks.h"
+#include "imports/korva/mxf_layout.h"
 #include "imports/korva/riff_layout.h"
 
 #include <algorithm>
@@ -398,6 +399,15 @@ std::optional<Container::CutAvi> Container::cutAvi() const
         return CutAvi{};
     return CutAvi{static_cast<double>(fileSize - cut.start) /
                   static_cast<double>(cut.declaredEnd - cut.start)};
+}
+
+bool Container::isCutMxf() const
+{
+    constexpr int64_t keySize = 16;
+    if (!isFormat("mxf"))
+        return false;
+    const std::optional<int64_t> footer = readMxfFooterPlace(readingFrom(file.get()), size());
+    return footer && *footer > size() - keySize;
 }
 
 bool Container::holdsOnePicture() const

@@ -43,6 +43,10 @@ public:
         std::optional<double> heldShare;
     };
     std::optional<CutAvi> cutAvi() const;
+    // An MXF file that ends before the footer partition that its header places. Its index lies
+    // in the footer, and FFmpeg stamps the packets after a seek by where it sought, whatever they
+    // hold, so that a file cut short seems to hold all that its header says.
+    bool isCutMxf() const;
     // For a Matroska file that holds no index of its clusters, as one cut short or written as a
     // stream, FFmpeg would read every cluster to find the last. Here the file's header joined to
     // its last `clusters` is opened on its own, with the same streams, and their packets tell

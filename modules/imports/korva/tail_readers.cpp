@@ -19,8 +19,10 @@ bool skipToTail(Container& container, const AVStream& stream)
 {
     const AVFormatContext& format = container.format();
     const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
+    // The times of a cut MXF file's packets after a seek tell only where it went: its packets are
+    // counted from the head on.
     if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
-        format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
+        format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds || container.isCutMxf())
         return false;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
     // A seek beyond what a file cut short holds would find nothing there.
