@@ -192,7 +192,8 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
         facts.countedGridTime = found.frames[1].time;
     // Blocks counted on a clock far finer than theirs last as long as they hold.
     const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
-    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds) {
+    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds &&
+        !found.blocksCounted) {
         const double blocks = (facts.span.end - facts.countedGridTime) / facts.countedSpacing;
         facts.span.end = std::max(facts.span.end, facts.gridTime + blocks * blockSeconds);
     }

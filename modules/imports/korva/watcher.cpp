@@ -35,6 +35,20 @@ Watcher::Watcher(const Container& container, const AVStream* stream, size_t fram
         tornEnd = container.size();
 }
 
+bool Watcher::countsBlocks() const
+{
+    // Fewer steps of a tick may be chance.
+    constexpr int fewestSteps = 2;
+    return oneTickSteps >= fewestSteps && !otherSteps && firstStamp;
+}
+
+double Watcher::end() const
+{
+    if (!countsBlocks())
+        return count.end();
+    return start() + container.secondsOf((lastStamp - *firstStamp + 1) * blockTicks, *found.stream);
+}
+
 bool Watcher::declaresLength() const
 {
     return !found.stream || container.declaresLength(*found.stream);
@@ -44,6 +58,7 @@ void Watcher::startTail()
 {
     inTail = true;
     lastPacketTime.reset();
+    previousStamp.reset();
     count.resume();
     tailPackets = 0;
     tailSizes.clear();
@@ -56,6 +71,8 @@ void Watcher::restart()
     count.restart();
     openLastPacket.reset();
     lastPacketTime.reset();
+    previousStamp.reset();
+    lastStamp = firstStamp.value_or(0);
     if (sampleCounter)
         sampleCounter->reset();
 }
@@ -163,6 +180,7 @@ std::optional<StreamSurvey> Watcher::result(double end)
     if (!found.stream || (framesWanted > 0 && found.frames.empty()))
         return std::nullopt;
     found.span = {count.start(), end};
+    found.blocksCounted = countsBlocks();
     return std::move(found);
 }
 
@@ -190,8 +208,11 @@ void Watcher::noteEnd(const AVPacket& packet)
         sampleCounter = std::make_unique<Decoder>(container, stream, Decoder::Effort::glimpse);
     const double duration =
         sampleCounter && !inTail ? countedSeconds(&packet) : durationOf(container, packet, stream);
+    const double endBefore = count.end();
     if (!count.note(time, duration, slot))
         return;
+    if (isSound && packet.pts != AV_NOPTS_VALUE)
+        noteStamp(packet, endBefore);
     if (time && isSound) {
         if (lastPacketTime && *time > *lastPacketTime && packetSteps.size() < stepsNoted)
             packetSteps.push_back(*time - *lastPacketTime);
@@ -202,6 +223,25 @@ void Watcher::noteEnd(const AVPacket& packet)
     std::vector<int>& sizes = inTail ? tailSizes : headSizes;
     if (sizes.size() < sizesNoted)
         sizes.push_back(packet.size);
+}
+
+// A container that stamps blocks one tick each while each lasts many ticks, as an AVI file whose
+// header sets the sound's clock far finer than its blocks, stamps them one after another; FFmpeg
+// plays them so. Where the packets at the head step by one tick and last more, each stamp counts a
+// block. The last stamp is that of the packet that took the count furthest.
+void Watcher::noteStamp(const AVPacket& packet, double endBefore)
+{
+    if (!inTail && previousStamp) {
+        const bool oneTick = packet.pts - *previousStamp == 1 && packet.duration > 1;
+        oneTickSteps += oneTick;
+        otherSteps = otherSteps || (!oneTick && packet.pts != *previousStamp);
+        blockTicks = oneTick ? std::max(blockTicks, packet.duration) : blockTicks;
+    }
+    if (!firstStamp && !inTail)
+        firstStamp = packet.pts;
+    previousStamp = packet.pts;
+    if (count.end() > endBefore)
+        lastStamp = packet.pts;
 }
 
 void Watcher::noteDecodingTime(double time)

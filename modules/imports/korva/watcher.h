@@ -15,7 +15,7 @@ public:
 
     const AVStream* stream() const { return found.stream; }
     double start() const { return count.start(); }
-    double end() const { return count.end(); }
+    double end() const;
     // The time of the first packet, before the samples that it tells to skip. Where a format's
     // packets carry no times, FFmpeg counts them, and the header's length, from there, but moves
     // the stream's start on by what is skipped, as an MP3 encoder's delay.
@@ -65,6 +65,8 @@ public:
 
 private:
     void noteEnd(const AVPacket& packet);
+    void noteStamp(const AVPacket& packet, double endBefore);
+    bool countsBlocks() const;
     void noteDecodingTime(double time);
     void decode(const AVPacket* packet);
     double countedSeconds(const AVPacket* packet);
@@ -95,6 +97,13 @@ private:
     // Decodes the packets of sound that tell neither a time nor a duration, as of a bare stream of
     // lossless sound, which is only counted by its samples.
     std::unique_ptr<Decoder> sampleCounter;
+    // The stamps of sound packets, where each may count a block on a finer clock.
+    std::optional<int64_t> firstStamp;
+    std::optional<int64_t> previousStamp;
+    int64_t lastStamp = 0;
+    int64_t blockTicks = 0;
+    int oneTickSteps = 0;
+    bool otherSteps = false;
     // Of the packets sent to the decoder before its first frame came out.
     int packetsSent = 0;
     std::optional<double> sentTime;

@@ -607,8 +607,8 @@ void runSharedTable(const std::vector<std::string>& files)
 TEST(ImportLengthTable, OutsideFiles)
 {
     runSharedTable({"shorten-2s.shn", "ape-3.55s.ape", "wma-lossless.wma", "wma-silence.wma",
-                    "ogg-theora-vorbis.ogv", "ts-with-junk.ts", "mov-sowt-short-packets.mov",
-                    "ts-hls-aac-22k.ts", "ts-hls-opus.ts"});
+                    "ogg-theora-vorbis.ogv", "avi-large-length.avi", "ts-with-junk.ts",
+                    "mov-sowt-short-packets.mov", "ts-hls-aac-22k.ts", "ts-hls-opus.ts"});
 }
 
 namespace {
@@ -737,6 +737,13 @@ TEST(ImportLengthTable, MoreFilms)
         {"film.3gp", threeGp},
         {"cut.3gp", threeGp + " -movflags faststart", cutAt70, true},
         {"mvhd.3gp", threeGp, [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.1); }},
+        // The sound's stream header sets its clock far finer than its blocks, which it stamps one
+        // tick each.
+        {"counted-sound.avi", film10 + "-c:v mpeg4 -c:a libmp3lame",
+         [](Bytes& bytes) {
+             putLittleEndian(bytes, aviStreamHeader(bytes, "auds") + 20, 8, 4);
+             putLittleEndian(bytes, aviStreamHeader(bytes, "auds") + 24, 30625, 4);
+         }},
         {"film.h264", h264},
         {"cut.h264", h264, cutAt70, true},
     });
