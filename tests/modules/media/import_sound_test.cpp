@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -365,5 +367,67 @@ TEST(ImportSound, WhoseHeaderSpoilsItsClockIsWhatFfmpegDecodes)
                 off = std::max(off, std::abs(sought[sample] - there[sample]));
             EXPECT_LE(off, 2) << "at " << ms << " ms";
         }
+    }
+}
+
+namespace {
+
+double probedStart(const std::string& file, const char* stream)
+{
+    const Bytes text = runCommand("ffprobe -v error -select_streams " + std::string(stream) +
+                                  " -show_entries stream=start_time -of csv=p=0 '" + file + "'");
+    return std::stod(std::string(text.begin(), text.end()));
+}
+
+// By how many samples the stretch lies later than where it is found in the reference, near where
+// it should begin; the closest fit within a few blocks either way. Both are of two channels.
+int lagAgainst(const Samples& stretch, const Samples& reference, int expected)
+{
+    constexpr int searched = 4096;
+    long best = -1;
+    int lag = 0;
+    // The nearest of equal fits.
+    for (int step = 0; step <= 2 * searched; ++step) {
+        const int shift = step % 2 ? (step + 1) / 2 : -step / 2;
+        const long first = 2L * (expected + shift);
+        if (first < 0 || first + stretch.size() > reference.size())
+            continue;
+        long off = 0;
+        for (std::size_t sample = 0; sample < stretch.size(); ++sample)
+            off += std::abs(stretch[sample] - reference[first + sample]);
+        if (best < 0 || off < best) {
+            best = off;
+            lag = -shift;
+        }
+    }
+    return lag;
+}
+
+} // namespace
+
+// A file of another maker whose packets of PCM differ in length: after a seek the sound is where
+// playing on from the start puts it, and where ffmpeg's decode of the whole file does.
+TEST(ImportSound, OfShortPacketsAmongOthersIsWhereFfmpegPutsItAfterEachSeek)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(SHARED_MEDIA_DIR) / "mov-sowt-short-packets.mov";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "no folder of outside media files beside the source tree";
+    Clip clip(file.string());
+    ASSERT_TRUE(clip.opened);
+    const int rate = clip.info.sampleRate;
+    const Samples played = clip.sound(2000, rate, 2);
+    const Bytes bytes = ffmpeg("-i '" + file.string() + "' -vn -ac 2 -f s16le -");
+    Samples decoded(bytes.size() / 2);
+    std::memcpy(decoded.data(), bytes.data(), decoded.size() * 2);
+    const double soundAfterPictures =
+        probedStart(file.string(), "a:0") - probedStart(file.string(), "v:0");
+    for (const int ms : {300, 1200, 700, 1100}) {
+        clip.seekSound(ms);
+        const Samples sought = clip.sound(600, rate, 2);
+        EXPECT_EQ(lagAgainst(sought, played, ms * rate / 1000), 0) << "at " << ms << " ms";
+        const int expected =
+            static_cast<int>(std::lround((ms / 1000.0 - soundAfterPictures) * rate));
+        EXPECT_EQ(lagAgainst(sought, decoded, expected), 0) << "at " << ms << " ms, by ffmpeg";
     }
 }
