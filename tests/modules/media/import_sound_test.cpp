@@ -405,29 +405,39 @@ int lagAgainst(const Samples& stretch, const Samples& reference, int expected)
 
 } // namespace
 
-// A file of another maker whose packets of PCM differ in length: after a seek the sound is where
-// playing on from the start puts it, and where ffmpeg's decode of the whole file does.
-TEST(ImportSound, OfShortPacketsAmongOthersIsWhereFfmpegPutsItAfterEachSeek)
+// Files of other makers, whose packets of PCM differ in length, or which hold many blocks of sound
+// in each packet of a transport stream: after a seek the sound is where playing on from the start
+// puts it, and where ffmpeg's decode of the whole file does, counted from the pictures' start.
+TEST(ImportSound, OfOutsideFilesIsWhereFfmpegPutsItAfterEachSeek)
 {
-    const std::filesystem::path file =
-        std::filesystem::path(SHARED_MEDIA_DIR) / "mov-sowt-short-packets.mov";
-    if (!std::filesystem::exists(file))
+    const std::filesystem::path folder = SHARED_MEDIA_DIR;
+    if (!std::filesystem::is_directory(folder))
         GTEST_SKIP() << "no folder of outside media files beside the source tree";
-    Clip clip(file.string());
-    ASSERT_TRUE(clip.opened);
-    const int rate = clip.info.sampleRate;
-    const Samples played = clip.sound(2000, rate, 2);
-    const Bytes bytes = ffmpeg("-i '" + file.string() + "' -vn -ac 2 -f s16le -");
-    Samples decoded(bytes.size() / 2);
-    std::memcpy(decoded.data(), bytes.data(), decoded.size() * 2);
-    const double soundAfterPictures =
-        probedStart(file.string(), "a:0") - probedStart(file.string(), "v:0");
-    for (const int ms : {300, 1200, 700, 1100}) {
-        clip.seekSound(ms);
-        const Samples sought = clip.sound(600, rate, 2);
-        EXPECT_EQ(lagAgainst(sought, played, ms * rate / 1000), 0) << "at " << ms << " ms";
-        const int expected =
-            static_cast<int>(std::lround((ms / 1000.0 - soundAfterPictures) * rate));
-        EXPECT_EQ(lagAgainst(sought, decoded, expected), 0) << "at " << ms << " ms, by ffmpeg";
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"mov-sowt-short-packets.mov", {300, 1200, 700, 1100}},
+        {"ts-hls-aac-22k.ts", {2000, 1000, 3000, 8000, 4000}},
+        // Its times step back by 2.6 ms at 2.76 s, which playing on passes over.
+        {"ts-hls-opus.ts", {2000, 1000, 2500}},
+    };
+    for (const auto& [name, inPoints] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = (folder / name).string();
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        const int rate = clip.info.sampleRate;
+        const Samples played = clip.sound(9000, rate, 2);
+        const Bytes bytes =
+            ffmpeg("-i '" + file + "' -vn -ac 2 -ar " + std::to_string(rate) + " -f s16le -");
+        Samples decoded(bytes.size() / 2);
+        std::memcpy(decoded.data(), bytes.data(), decoded.size() * 2);
+        const double soundAfterPictures = probedStart(file, "a:0") - probedStart(file, "v:0");
+        for (const int ms : inPoints) {
+            clip.seekSound(ms);
+            const Samples sought = clip.sound(600, rate, 2);
+            EXPECT_EQ(lagAgainst(sought, played, ms * rate / 1000), 0) << "at " << ms << " ms";
+            const int expected =
+                static_cast<int>(std::lround((ms / 1000.0 - soundAfterPictures) * rate));
+            EXPECT_EQ(lagAgainst(sought, decoded, expected), 0) << "at " << ms << " ms, by ffmpeg";
+        }
     }
 }
