@@ -7,6 +7,9 @@ namespace {
 
 constexpr size_t stepsNoted = 64;
 constexpr size_t sizesNoted = 4000;
+// As far as reordered pictures reach, as the packet rule reckons it.
+constexpr double reorderedPackets = 20;
+constexpr double leastReorderingReach = 1;
 
 double durationOf(const Container& container, const AVPacket& packet, const AVStream& stream)
 {
@@ -189,9 +192,15 @@ void Watcher::noteEnd(const AVPacket& packet)
     const AVStream& stream = *found.stream;
     const bool hasPts = packet.pts != AV_NOPTS_VALUE;
     const bool hasDts = packet.dts != AV_NOPTS_VALUE;
-    if (packetCount == 1 && hasPts && hasDts)
-        showingDelay =
+    // Reordered pictures show a few packets after they are decoded; a first packet whose times lie
+    // further apart has one of them damaged, and tells no delay.
+    if (packetCount == 1 && hasPts && hasDts) {
+        const double delay =
             container.secondsOf(packet.pts, stream) - container.secondsOf(packet.dts, stream);
+        const double longest = std::max(leastReorderingReach,
+                                        reorderedPackets * durationOf(container, packet, stream));
+        showingDelay = std::abs(delay) <= longest ? delay : 0;
+    }
     if (!inTail && hasDts)
         noteDecodingTime(container.secondsOf(packet.dts, stream));
     std::optional<double> time, slot;
