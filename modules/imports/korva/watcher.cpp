@@ -1,6 +1,7 @@
 #include "imports/korva/watcher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 namespace {
@@ -49,7 +50,10 @@ double Watcher::end() const
 {
     if (!countsBlocks())
         return count.end();
-    return start() + container.secondsOf((lastStamp - *firstStamp + 1) * blockTicks, *found.stream);
+    // In doubles, as damaged stamps may lie anywhere.
+    const double blocks = static_cast<double>(lastStamp) - static_cast<double>(*firstStamp) + 1;
+    return start() +
+           blocks * static_cast<double>(blockTicks) * av_q2d(container.tick(*found.stream));
 }
 
 bool Watcher::declaresLength() const
@@ -241,7 +245,8 @@ void Watcher::noteEnd(const AVPacket& packet)
 void Watcher::noteStamp(const AVPacket& packet, double endBefore)
 {
     if (!inTail && previousStamp) {
-        const bool oneTick = packet.pts - *previousStamp == 1 && packet.duration > 1;
+        const bool oneTick =
+            *previousStamp < INT64_MAX && packet.pts == *previousStamp + 1 && packet.duration > 1;
         oneTickSteps += oneTick;
         otherSteps = otherSteps || (!oneTick && packet.pts != *previousStamp);
         blockTicks = oneTick ? std::max(blockTicks, packet.duration) : blockTicks;
