@@ -35,6 +35,11 @@ TEST(Fixtures, OfMatroskaLayoutsDoNoHarm)
     runSamplesAndFixtures<MatroskaLayoutTarget>("matroskalayout");
 }
 
+TEST(Fixtures, OfMxfLayoutsDoNoHarm)
+{
+    runSamplesAndFixtures<MxfLayoutTarget>("mxflayout");
+}
+
 TEST(Fixtures, OfRiffLayoutsDoNoHarm)
 {
     runSamplesAndFixtures<RiffLayoutTarget>("rifflayout");

@@ -2,6 +2,7 @@
 
 #include "imports/korva/matroska_tail.h"
 #include "imports/korva/mended_tracks.h"
+#include "imports/korva/mxf_layout.h"
 #include "imports/korva/riff_layout.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ constexpr int glancingBufferSize = 8 * 1024;
 constexpr int mostFailedReads = 100;
 // As much as FFmpeg's first look at a file takes in.
 constexpr size_t probedPackBytes = 2048;
+// Where a transport stream's first packet is looked for.
+constexpr size_t probedTransportBytes = 8192;
 // What an MP4 or QuickTime header writes where the length is not known yet.
 constexpr int64_t unknownLength = UINT32_MAX;
 // Longer than the last packet of a film's stream lasts, as a rule.
@@ -82,6 +85,32 @@ bool beginsPack(int descriptor)
     for (ssize_t at = 0; at + 5 <= count; ++at) {
         if (bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 && bytes[at + 3] == 0xBA &&
             ((bytes[at + 4] & 0xC4) == 0x44 || (bytes[at + 4] & 0xF1) == 0x21))
+            return true;
+    }
+    return false;
+}
+
+// Whether a run of MPEG transport packets begins within the file's first bytes: their sync byte at
+// each packet's start, in one of the packet sizes in use. Junk before the first packet, and between
+// packets, may have FFmpeg's probe take such a file for something else at a weak score, and rate
+// the transport stream lower still.
+bool holdsTransportPackets(int descriptor)
+{
+    constexpr std::array<size_t, 3> packetSizes = {188, 192, 204};
+    constexpr size_t packetsInRun = 4;
+    std::array<uint8_t, probedTransportBytes> bytes{};
+    const ssize_t count = pread(descriptor, bytes.data(), bytes.size(), 0);
+    for (size_t at = 0; count > 0 && at < static_cast<size_t>(count); ++at) {
+        const auto runs = [&](size_t size) {
+            if (at + size * packetsInRun > static_cast<size_t>(count))
+                return false;
+            for (size_t packet = 0; packet < packetsInRun; ++packet) {
+                if (bytes[at + size * packet] != 0x47)
+                    return false;
+            }
+            return true;
+        };
+        if (std::ranges::any_of(packetSizes, runs))
             return true;
     }
     return false;
@@ -253,8 +282,11 @@ void Container::openFormat(const std::string& alias)
     // other sound, as MP3, may hold: a pack's head, which such sound lacks, tells them apart.
     const bool named = found->extensions && av_match_ext(alias.c_str(), found->extensions);
     const bool fewPacks = std::string_view(found->name) == "mpeg" && beginsPack(file.get());
-    if ((score <= AVPROBE_SCORE_RETRY && !named && !fewPacks) ||
-        std::ranges::count(refusedFormats, found->name) > 0)
+    const bool weak = score <= AVPROBE_SCORE_RETRY && !named && !fewPacks;
+    // FFmpeg's reader of transport streams passes over junk before and between its packets.
+    if (weak && holdsTransportPackets(file.get()))
+        found = av_find_input_format("mpegts");
+    else if (weak || std::ranges::count(refusedFormats, found->name) > 0)
         throw MediaError("not a media file");
 
     openFormatAs(*found, alias);
@@ -415,6 +447,15 @@ std::optional<Container::CutAvi> Container::findCutAvi() const
         return CutAvi{};
     return CutAvi{static_cast<double>(fileSize - cut.start) /
                   static_cast<double>(cut.declaredEnd - cut.start)};
+}
+
+bool Container::isCutMxf() const
+{
+    constexpr int64_t keySize = 16;
+    if (!isFormat("mxf"))
+        return false;
+    const std::optional<int64_t> footer = readMxfFooterPlace(readingFrom(file.get()), size());
+    return footer && *footer > size() - keySize;
 }
 
 bool Container::holdsOnePicture() const

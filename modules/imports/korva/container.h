@@ -48,6 +48,10 @@ public:
         std::optional<double> heldShare;
     };
     std::optional<CutAvi> cutAvi() const;
+    // An MXF file that ends before the footer partition that its header places. Its index lies
+    // in the footer, and FFmpeg stamps the packets after a seek by where it sought, whatever they
+    // hold, so that a file cut short seems to hold all that its header says.
+    bool isCutMxf() const;
     // For a Matroska file that holds no index of its clusters, as one cut short or written as a
     // stream, FFmpeg would read every cluster to find the last; in one whose index lists only
     // some key frames, a seek to near the end reads all from the last of those. Here the file's

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -153,9 +154,18 @@ double countedSpacing(const Container& container, const StreamSurvey& found, int
     if (gridSamples == 0 || blocks.size() < blocksCompared)
         return 0;
     const double blockSeconds = static_cast<double>(gridSamples) / rate;
+    // Of two blocks that both have a time, which damaged ones may set anywhere.
+    const auto stepBetween = [&](size_t block) -> std::optional<int64_t> {
+        const int64_t first = blocks[block].frame->best_effort_timestamp;
+        const int64_t second = blocks[block + 1].frame->best_effort_timestamp;
+        int64_t step = 0;
+        if (first == AV_NOPTS_VALUE || second == AV_NOPTS_VALUE ||
+            __builtin_sub_overflow(second, first, &step))
+            return std::nullopt;
+        return step;
+    };
     const bool countsBlocks =
-        blocks[2].frame->best_effort_timestamp - blocks[1].frame->best_effort_timestamp == 1 &&
-        container.secondsOf(1, *found.stream) < blockSeconds / 2;
+        stepBetween(1) == 1 && container.secondsOf(1, *found.stream) < blockSeconds / 2;
     if (!timesCounted && !countsBlocks)
         return 0;
     const int64_t ticks = countsBlocks ? 1 : blocks[1].frame->pkt_duration;
@@ -166,8 +176,7 @@ double countedSpacing(const Container& container, const StreamSurvey& found, int
         return 0;
     for (size_t block = 1; block + 1 < blocks.size(); ++block) {
         const AVFrame& frame = *blocks[block].frame;
-        if (frame.nb_samples != gridSamples ||
-            blocks[block + 1].frame->best_effort_timestamp - frame.best_effort_timestamp != ticks)
+        if (frame.nb_samples != gridSamples || stepBetween(block) != ticks)
             return 0;
     }
     return spacing;
@@ -179,7 +188,7 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
     if (last.sample_rate <= 0 || last.sample_rate > highestSampleRate)
         throw MediaError("damaged sound format");
     SoundFacts facts;
-    facts.span = {found.frames.front().time, found.span.end};
+    facts.span = {found.frames.front().time, found.span.end + found.decoderLag};
     facts.rate = last.sample_rate;
     facts.channels = last.ch_layout.nb_channels;
     // The first block is often cut short by the codec's lead-in.
@@ -192,7 +201,8 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
         facts.countedGridTime = found.frames[1].time;
     // Blocks counted on a clock far finer than theirs last as long as they hold.
     const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
-    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds) {
+    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds &&
+        !found.blocksCounted) {
         const double blocks = (facts.span.end - facts.countedGridTime) / facts.countedSpacing;
         facts.span.end = std::max(facts.span.end, facts.gridTime + blocks * blockSeconds);
     }

@@ -36,9 +36,16 @@ void SoundTrack::findJunctions()
         return;
     AVStream& stream = reader.stream();
     const double ticksPerSample = 1 / (av_q2d(reader.container().tick(stream)) * facts.rate);
-    const double blockTicks = facts.gridSamples * ticksPerSample;
     const double joiningTicks =
         std::min(smallestGapSeconds * facts.rate, facts.gridSamples / 2.0) * ticksPerSample;
+    // A packet of samples of a fixed size, as PCM, may hold fewer than the others: its bytes tell.
+    const AVCodecParameters& coding = *stream.codecpar;
+    const int sampleBits = av_get_bits_per_sample(coding.codec_id) * coding.ch_layout.nb_channels;
+    const auto blockTicksOf = [&](const AVIndexEntry& entry) {
+        const double samples =
+            sampleBits > 0 ? entry.size * 8.0 / sampleBits : static_cast<double>(facts.gridSamples);
+        return samples * ticksPerSample;
+    };
     std::optional<double> counted;
     double shift = 0;
     for (int number = 0; const AVIndexEntry* entry = avformat_index_get_entry(&stream, number);
@@ -49,9 +56,10 @@ void SoundTrack::findJunctions()
         const auto stamped = static_cast<double>(ticks);
         double offBy = counted ? *counted - stamped : 0;
         // A tick or less is the rounding of the times, which the grid mends.
-        if (offBy <= -joiningTicks || offBy >= blockTicks || std::abs(offBy) <= 1)
+        if (offBy <= -joiningTicks || offBy >= facts.gridSamples * ticksPerSample ||
+            std::abs(offBy) <= 1)
             offBy = 0;
-        counted = stamped + offBy + blockTicks;
+        counted = stamped + offBy + blockTicksOf(*entry);
         if (offBy != shift)
             junctions.push_back({ticks, std::llround(offBy / ticksPerSample)});
         shift = offBy;

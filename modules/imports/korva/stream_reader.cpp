@@ -46,6 +46,8 @@ std::optional<TimedFrame> StreamReader::next(double wanted)
             // A damaged time would hold up all that follows until it is reached.
             if (decoded->time > span.end + longestGroupSeconds)
                 continue;
+            if (source->beforeWholePacket)
+                continue;
             source->keyFrameTime = -forEver;
             return decoded;
         }
@@ -70,6 +72,9 @@ bool StreamReader::readPacket()
 
 void StreamReader::sendPacket(double wanted)
 {
+    // FFmpeg gives a place only to the first block of each packet of the transport stream.
+    if (packet->pos >= 0 && packet->pos != source->landing)
+        source->beforeWholePacket = false;
     bool shown = true;
     if (packet->pts != AV_NOPTS_VALUE) {
         const double time = source->container.secondsOf(packet->pts, stream());
@@ -120,6 +125,9 @@ bool StreamReader::tryToStartAt(double place, double wanted)
         return false;
     if (type == AVMEDIA_TYPE_VIDEO && packet->pts != AV_NOPTS_VALUE)
         source->keyFrameTime = source->container.secondsOf(packet->pts, stream());
+    source->beforeWholePacket =
+        type == AVMEDIA_TYPE_AUDIO && packet->pos >= 0 && source->container.isFormat("mpegts");
+    source->landing = packet->pos;
     sendPacket(wanted);
     source->heldBack = next(wanted);
     return source->heldBack && source->heldBack->time <= wanted;

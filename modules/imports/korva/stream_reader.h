@@ -42,6 +42,13 @@ private:
         double keyFrameTime = -forEver;
         double latestBeforeWanted = -forEver;
         double completeFrom = -forEver;
+        // A seek into a transport stream whose packets hold many blocks of sound each may land
+        // inside a block, whose piece FFmpeg stamps with the time of the packet's first whole
+        // block, and counts those after it on from there. The blocks are decoded, but only
+        // handed out from the next packet on, whose blocks FFmpeg cuts and stamps as when it
+        // reads on from the start.
+        bool beforeWholePacket = false;
+        int64_t landing = -1;
     };
 
     bool readPacket();

@@ -82,6 +82,18 @@ std::vector<StreamLength> witnessesOf(const Container& container, const FormatTr
     return lengths;
 }
 
+// Where a stream's packets were counted: the end of the last, or what the header declares, where
+// the last packet tells no duration and the packets bear the header out.
+double countedEnd(const Watcher& watcher, const StreamLength& length)
+{
+    std::optional<double> declared;
+    for (const Witness& witness : length.witnesses) {
+        if (witness.kind == Witness::Kind::header)
+            declared = witness.end;
+    }
+    return watcher.endBorneOut(declared);
+}
+
 // Where the witnesses of a stream's length do not agree, all of its packets are counted, from
 // the first on: in one pass over the file for all such streams, but for the tracks of an MP4
 // file, which lie in runs of their own. Where nothing was read yet but the packets at the head,
@@ -169,8 +181,10 @@ Survey survey(Container& container)
     for (size_t index = 0; index < lengths.size() && allCounted; ++index) {
         const bool isVideo = watchers[index] == &video;
         const std::optional<double> counted = isVideo ? tail.videoEnd : tail.soundEnd;
-        lengths[index].end =
-            goesOn && tail.layoutCounted && counted ? *counted : watchers[index]->end();
+        watchers[index]->finishCount();
+        lengths[index].end = goesOn && tail.layoutCounted && counted
+                                 ? *counted
+                                 : countedEnd(*watchers[index], lengths[index]);
     }
     const auto anyUndecided = [&] {
         return std::ranges::any_of(lengths, [](const StreamLength& length) { return !length.end; });
@@ -194,9 +208,11 @@ Survey survey(Container& container)
     // Only the packets at the head were read, where the tail was not looked at.
     const bool atHead = !looksAtTail || (declared && cutAvi);
     countAll(container, traits, undecided, video, sound, atHead);
+    for (Watcher* watcher : undecided)
+        watcher->finishCount();
     for (size_t index = 0; index < lengths.size(); ++index) {
         if (!lengths[index].end)
-            lengths[index].end = watchers[index]->end();
+            lengths[index].end = countedEnd(*watchers[index], lengths[index]);
     }
     judgeOutliers(lengths);
     Survey found;

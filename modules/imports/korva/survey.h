@@ -12,6 +12,14 @@ struct StreamSurvey {
     TimeSpan span;
     // By the usual step between the first packets' times of decoding; 0 where not known.
     double packetRate = 0;
+    // Of sound whose packets tell no durations, and whose decoder hands out a packet's samples only
+    // with the packets after it, stamped
+    // with the time of the later one, as FFmpeg stamps them: how much later all of it comes out
+    // than its packets tell.
+    double decoderLag = 0;
+    // Of sound whose packets are stamped one tick each on a clock far finer than they last, as an
+    // AVI file's header may set it: the span counts them at what each lasts.
+    bool blocksCounted = false;
 };
 
 // What a look at the beginning and the end of a file shows. Streams that do not decode are absent.

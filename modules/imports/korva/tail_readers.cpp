@@ -34,8 +34,10 @@ bool skipToTail(Container& container, const AVStream& stream)
         return container.seek(stream, *from, Container::Landing::anyPacket);
     const AVFormatContext& format = container.format();
     const double length = static_cast<double>(format.duration) / AV_TIME_BASE;
+    // The times of a cut MXF file's packets after a seek tell only where it went: its packets are
+    // counted from the head on.
     if (!container.canSeek() || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
-        format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds)
+        format.start_time == AV_NOPTS_VALUE || length < 2 * tailSeconds || container.isCutMxf())
         return false;
     const double start = static_cast<double>(format.start_time) / AV_TIME_BASE;
     // A seek beyond what a file cut short holds would find nothing there.
@@ -411,7 +413,8 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     case TailReader::tracksOneByOne: readTracksToTheEnd(container, video, sound); return timed;
     case TailReader::lastClusters: return readMatroskaTail(container, video, sound);
     case TailReader::packetsFromSeek:
-        // Where nothing told where to seek, the packets were read on from the head: all of them.
+        // A count that went on from the head to the end has nothing to be borne out by, nor needs
+        // a second one, which a seek in some files, as Ogg, begins after the first packets.
         timed.readThrough = readTailAnyhow(container, video, sound, stream);
         return timed;
     }

@@ -1,12 +1,16 @@
 #include "imports/korva/watcher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 namespace {
 
 constexpr size_t stepsNoted = 64;
 constexpr size_t sizesNoted = 4000;
+// As far as reordered pictures reach, as the packet rule reckons it.
+constexpr double reorderedPackets = 20;
+constexpr double leastReorderingReach = 1;
 
 double durationOf(const Container& container, const AVPacket& packet, const AVStream& stream)
 {
@@ -35,6 +39,23 @@ Watcher::Watcher(const Container& container, const AVStream* stream, size_t fram
         tornEnd = container.size();
 }
 
+bool Watcher::countsBlocks() const
+{
+    // Fewer steps of a tick may be chance.
+    constexpr int fewestSteps = 2;
+    return oneTickSteps >= fewestSteps && !otherSteps && firstStamp;
+}
+
+double Watcher::end() const
+{
+    if (!countsBlocks())
+        return count.end();
+    // In doubles, as damaged stamps may lie anywhere.
+    const double blocks = static_cast<double>(lastStamp) - static_cast<double>(*firstStamp) + 1;
+    return start() +
+           blocks * static_cast<double>(blockTicks) * av_q2d(container.tick(*found.stream));
+}
+
 bool Watcher::declaresLength() const
 {
     return !found.stream || container.declaresLength(*found.stream);
@@ -43,6 +64,8 @@ bool Watcher::declaresLength() const
 void Watcher::startTail()
 {
     inTail = true;
+    lastPacketTime.reset();
+    previousStamp.reset();
     count.resume();
     tailPackets = 0;
     tailSizes.clear();
@@ -53,6 +76,27 @@ void Watcher::restart()
     inTail = false;
     tailPackets = 0;
     count.restart();
+    openLastPacket.reset();
+    lastPacketTime.reset();
+    previousStamp.reset();
+    lastStamp = firstStamp.value_or(0);
+    if (sampleCounter)
+        sampleCounter->reset();
+}
+
+void Watcher::finishCount()
+{
+    if (const double seconds = countedSeconds(nullptr); seconds > 0)
+        count.note(std::nullopt, seconds);
+}
+
+double Watcher::endBorneOut(std::optional<double> declaredEnd) const
+{
+    const double step = medianOf(packetSteps);
+    if (declaredEnd && openLastPacket && *declaredEnd > end() &&
+        *declaredEnd <= *openLastPacket + step)
+        return *declaredEnd;
+    return end();
 }
 
 void Watcher::watch(const AVPacket& packet)
@@ -69,6 +113,14 @@ void Watcher::watch(const AVPacket& packet)
     if (firstPlace < 0 && !inTail)
         firstPlace = packet.pos;
     noteEnd(packet);
+    if (decoder && found.frames.empty()) {
+        ++packetsSent;
+        sentTime = packet.pts == AV_NOPTS_VALUE
+                       ? std::nullopt
+                       : std::optional(container.secondsOf(packet.pts, *found.stream));
+        sentSkip = sentSkip || av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, nullptr);
+        sentDuration = sentDuration || packet.duration > 0;
+    }
     decode(&packet);
 }
 
@@ -135,6 +187,7 @@ std::optional<StreamSurvey> Watcher::result(double end)
     if (!found.stream || (framesWanted > 0 && found.frames.empty()))
         return std::nullopt;
     found.span = {count.start(), end};
+    found.blocksCounted = countsBlocks();
     return std::move(found);
 }
 
@@ -143,9 +196,15 @@ void Watcher::noteEnd(const AVPacket& packet)
     const AVStream& stream = *found.stream;
     const bool hasPts = packet.pts != AV_NOPTS_VALUE;
     const bool hasDts = packet.dts != AV_NOPTS_VALUE;
-    if (packetCount == 1 && hasPts && hasDts)
-        showingDelay =
+    // Reordered pictures show a few packets after they are decoded; a first packet whose times lie
+    // further apart has one of them damaged, and tells no delay.
+    if (packetCount == 1 && hasPts && hasDts) {
+        const double delay =
             container.secondsOf(packet.pts, stream) - container.secondsOf(packet.dts, stream);
+        const double longest = std::max(leastReorderingReach,
+                                        reorderedPackets * durationOf(container, packet, stream));
+        showingDelay = std::abs(delay) <= longest ? delay : 0;
+    }
     if (!inTail && hasDts)
         noteDecodingTime(container.secondsOf(packet.dts, stream));
     std::optional<double> time, slot;
@@ -157,12 +216,46 @@ void Watcher::noteEnd(const AVPacket& packet)
     }
     if (packetCount == 1 && !inTail)
         firstTime = time;
-    if (!count.note(time, durationOf(container, packet, stream), slot))
+    const bool isSound = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+    if (isSound && !time && packet.duration <= 0 && !inTail && !sampleCounter)
+        sampleCounter = std::make_unique<Decoder>(container, stream, Decoder::Effort::glimpse);
+    const double duration =
+        sampleCounter && !inTail ? countedSeconds(&packet) : durationOf(container, packet, stream);
+    const double endBefore = count.end();
+    if (!count.note(time, duration, slot))
         return;
+    if (isSound && packet.pts != AV_NOPTS_VALUE)
+        noteStamp(packet, endBefore);
+    if (time && isSound) {
+        if (lastPacketTime && *time > *lastPacketTime && packetSteps.size() < stepsNoted)
+            packetSteps.push_back(*time - *lastPacketTime);
+        lastPacketTime = time;
+    }
+    openLastPacket = isSound && time && packet.duration <= 0 ? time : std::nullopt;
     tailPackets += inTail;
     std::vector<int>& sizes = inTail ? tailSizes : headSizes;
     if (sizes.size() < sizesNoted)
         sizes.push_back(packet.size);
+}
+
+// A container that stamps blocks one tick each while each lasts many ticks, as an AVI file whose
+// header sets the sound's clock far finer than its blocks, stamps them one after another; FFmpeg
+// plays them so. Where the packets at the head step by one tick and last more, each stamp counts a
+// block. The last stamp is that of the packet that took the count furthest.
+void Watcher::noteStamp(const AVPacket& packet, double endBefore)
+{
+    if (!inTail && previousStamp) {
+        const bool oneTick =
+            *previousStamp < INT64_MAX && packet.pts == *previousStamp + 1 && packet.duration > 1;
+        oneTickSteps += oneTick;
+        otherSteps = otherSteps || (!oneTick && packet.pts != *previousStamp);
+        blockTicks = oneTick ? std::max(blockTicks, packet.duration) : blockTicks;
+    }
+    if (!firstStamp && !inTail)
+        firstStamp = packet.pts;
+    previousStamp = packet.pts;
+    if (count.end() > endBefore)
+        lastStamp = packet.pts;
 }
 
 void Watcher::noteDecodingTime(double time)
@@ -175,12 +268,31 @@ void Watcher::noteDecodingTime(double time)
     found.packetRate = step > 0 ? 1 / step : 0;
 }
 
+double Watcher::countedSeconds(const AVPacket* packet)
+{
+    if (!sampleCounter)
+        return 0;
+    sampleCounter->send(packet);
+    int64_t samples = 0;
+    while (const std::optional<TimedFrame> decoded = sampleCounter->receive())
+        samples += decoded->frame->nb_samples;
+    return static_cast<double>(samples) / found.stream->codecpar->sample_rate;
+}
+
 void Watcher::decode(const AVPacket* packet)
 {
     if (!decoder)
         return;
     decoder->send(packet);
     while (auto decoded = decoder->receive()) {
+        // Samples that FFmpeg skips move a frame's time on from its packet's; a lag does not. Where
+        // packets tell their durations, a first one that gives no samples, as Vorbis's, is no lag.
+        const AVStream& stream = *found.stream;
+        const double tick = av_q2d(container.tick(stream));
+        if (found.frames.empty() && stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+            packetsSent > 1 && !sentSkip && !sentDuration && sentTime && firstTime &&
+            std::abs(decoded->time - *sentTime) <= tick / 2)
+            found.decoderLag = decoded->time - *firstTime;
         found.frames.push_back(std::move(*decoded));
         if (found.frames.size() == framesWanted)
             return decoder.reset();

@@ -15,7 +15,7 @@ public:
 
     const AVStream* stream() const { return found.stream; }
     double start() const { return count.start(); }
-    double end() const { return count.end(); }
+    double end() const;
     // The time of the first packet, before the samples that it tells to skip. Where a format's
     // packets carry no times, FFmpeg counts them, and the header's length, from there, but moves
     // the stream's start on by what is skipped, as an MP3 encoder's delay.
@@ -34,6 +34,13 @@ public:
 
     void watch(const AVPacket& packet);
     void stopDecoding();
+    // The packets were all read: the samples that the decoder still holds of them count too.
+    void finishCount();
+
+    // Where the stream ends by its packets, or by what its header declares, `declaredEnd`, where
+    // its last packet tells no duration of its own and the declared end lies within the usual step
+    // between packets after that one begins: its time and the steps of those before bear it out.
+    double endBorneOut(std::optional<double> declaredEnd) const;
 
     // True when the packets at the head and those at the tail, but for the last, are all of one
     // size, give or take a byte of padding: then the bit rate is the same throughout.
@@ -58,8 +65,11 @@ public:
 
 private:
     void noteEnd(const AVPacket& packet);
+    void noteStamp(const AVPacket& packet, double endBefore);
+    bool countsBlocks() const;
     void noteDecodingTime(double time);
     void decode(const AVPacket* packet);
+    double countedSeconds(const AVPacket* packet);
 
     const Container& container;
     size_t framesWanted;
@@ -80,6 +90,25 @@ private:
     std::vector<double> decodingSteps;
     // From decoding to showing, for streams in which only some packets tell both times.
     double showingDelay = 0;
+    // The start of the last packet, where it told no duration.
+    std::optional<double> openLastPacket;
+    std::optional<double> lastPacketTime;
+    std::vector<double> packetSteps;
+    // Decodes the packets of sound that tell neither a time nor a duration, as of a bare stream of
+    // lossless sound, which is only counted by its samples.
+    std::unique_ptr<Decoder> sampleCounter;
+    // The stamps of sound packets, where each may count a block on a finer clock.
+    std::optional<int64_t> firstStamp;
+    std::optional<int64_t> previousStamp;
+    int64_t lastStamp = 0;
+    int64_t blockTicks = 0;
+    int oneTickSteps = 0;
+    bool otherSteps = false;
+    // Of the packets sent to the decoder before its first frame came out.
+    int packetsSent = 0;
+    std::optional<double> sentTime;
+    bool sentSkip = false;
+    bool sentDuration = false;
 };
 
 // Reads packets for the watchers for as long as `goOn` says so; false when the file ended first.

@@ -1,6 +1,7 @@
 #include "targets.h"
 
 #include "imports/korva/matroska_layout.h"
+#include "imports/korva/mxf_layout.h"
 #include "imports/korva/riff_layout.h"
 #include "support/media.h"
 
@@ -157,4 +158,20 @@ std::vector<Bytes> RiffLayoutTarget::samples()
     return filesMadeBy(
         {smallFilm + "-c:v mpeg4 -c:a pcm_s16le", smallFilm + "-c:v mpeg4 -c:a libmp3lame"},
         "sample.avi");
+}
+
+bool MxfLayoutTarget::run(const Bytes& content)
+{
+    Reading file(content);
+    const std::optional<int64_t> footer = readMxfFooterPlace(file.reader(), file.size());
+    require(file.read <= 80 * 1024, "only the head is read");
+    require(!footer || *footer > 0, "the footer lies after the header's start");
+    return footer.has_value();
+}
+
+std::vector<Bytes> MxfLayoutTarget::samples()
+{
+    return filesMadeBy({"-f lavfi -i testsrc=s=32x24:r=25 -f lavfi -i sine=r=48000 -t 1 -c:v "
+                        "mpeg2video -c:a pcm_s16le"},
+                       "sample.mxf");
 }

@@ -57,6 +57,13 @@ public:
     std::vector<Bytes> samples();
 };
 
+// Whatever the bytes, the look at an MXF file's header partition reads only the file's head, once.
+class MxfLayoutTarget {
+public:
+    bool run(const Bytes& content);
+    std::vector<Bytes> samples();
+};
+
 // Whatever the file holds, the walk back over an FLV file's last tags reads each place once, and
 // stops after so many tags.
 class FlvTailTarget {

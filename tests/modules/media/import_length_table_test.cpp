@@ -236,17 +236,22 @@ Lengths decodedLengths(const std::string& file)
         // The last pictures of a reordering codec in a file without times of showing have none:
         // each follows the one before.
         const bool timed = time != "N/A" && !time.empty();
-        if (!timed && span.step == 0)
+        const bool lasts = duration != "N/A" && !duration.empty();
+        // In a bare stream no frame has a time: each follows the one before by its duration.
+        if (!timed && span.step == 0 && !lasts)
             continue;
-        const double start = timed ? std::stod(time) : span.lastStart + span.step;
+        const double after = span.lastStart > -INFINITY ? span.lastStart : 0;
+        const double start = timed ? std::stod(time)
+                             : span.step > 0
+                                 ? span.lastStart + span.step
+                                 : after + (span.lastStart > -INFINITY ? std::stod(duration) : 0);
         if (span.lastStart > -INFINITY && start > span.lastStart &&
             (span.step == 0 || start - span.lastStart < span.step))
             span.step = start - span.lastStart;
         span.lastStart = start;
-        const double lasts =
-            duration == "N/A" || duration.empty() ? span.step : std::stod(duration);
+        const double held = lasts ? std::stod(duration) : span.step;
         span.first = std::min(span.first, start);
-        span.end = std::max(span.end, start + lasts);
+        span.end = std::max(span.end, start + held);
     }
     const auto lengthOf = [](const Span& span) {
         return span.first == INFINITY ? -1 : span.end - span.first;
@@ -547,5 +552,199 @@ TEST(ImportLengthTable, OtherContainers)
          [](Bytes& bytes) { holdApngFrame(bytes, -1, 4); }, true},
         {"film.gif", "-f lavfi -i testsrc2=s=64x48:r=10 -t 3"},
         {"film.apng", "-f lavfi -i testsrc2=s=64x48:r=10 -t 3 -f apng"},
+    });
+}
+
+namespace {
+
+// The samples that ffmpeg decodes of a file's sound, at their rate: some of these formats stamp
+// only some frames, or none.
+double decodedSamplesLength(const std::string& file)
+{
+    const std::string probe = "ffprobe -v error -select_streams a:0 -of csv=p=0 -show_entries ";
+    const Bytes rate = runCommand(probe + "stream=sample_rate " + file);
+    const Bytes text = runCommand(probe + "frame=nb_samples " + file);
+    if (rate.empty())
+        return -1;
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    double samples = 0;
+    for (std::string line; std::getline(lines, line);)
+        samples += std::stod(line);
+    return samples / std::stod(std::string(rate.begin(), rate.end()));
+}
+
+// Files of kinds that ffmpeg reads but cannot write, kept beside the source tree by their makers'
+// own test data; the right length is where ffmpeg's decode of each ends.
+void runSharedTable(const std::vector<std::string>& files)
+{
+    const std::filesystem::path folder = SHARED_MEDIA_DIR;
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no folder of outside media files beside the source tree";
+    std::vector<Row> rows;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string path = (folder / file).string();
+        const Lengths decoded = decodedLengths(path);
+        const double right = std::max(decoded.video, decodedSamplesLength(path));
+        ASSERT_GT(right, 0);
+        const std::uintmax_t before = bytesRead();
+        Clip clip(path);
+        const std::uintmax_t read = bytesRead() - before;
+        EXPECT_TRUE(clip.opened);
+        const double now = clip.opened ? clip.info.lengthMs / 1000.0 : 0;
+        const double allowed = std::max(0.15, right * 0.03);
+        EXPECT_NEAR(now, right, allowed);
+        rows.push_back({file, now, right, read, clip.opened && std::abs(now - right) <= allowed});
+    }
+    std::printf("%-28s %12s %12s %12s\n", "file", "length ms", "right ms", "read bytes");
+    for (const Row& row : rows)
+        std::printf("%-28s %12.0f %12.0f %12ju%s\n", row.file.c_str(), row.now * 1000,
+                    row.right * 1000, row.read, row.within ? "" : "  wrong");
+}
+
+} // namespace
+
+TEST(ImportLengthTable, OutsideFiles)
+{
+    runSharedTable({"shorten-2s.shn", "ape-3.55s.ape", "wma-lossless.wma", "wma-silence.wma",
+                    "ogg-theora-vorbis.ogv", "avi-large-length.avi", "ts-with-junk.ts",
+                    "mov-sowt-short-packets.mov", "ts-hls-aac-22k.ts", "ts-hls-opus.ts"});
+}
+
+namespace {
+
+std::uint64_t littleEndian(const Bytes& bytes, std::size_t at, int count)
+{
+    std::uint64_t value = 0;
+    for (int byte = count - 1; byte >= 0; --byte)
+        value = value << 8 | bytes.at(at + byte);
+    return value;
+}
+
+void scaleLittleEndian(Bytes& bytes, std::size_t at, int count, std::uint64_t factor)
+{
+    putLittleEndian(bytes, at, littleEndian(bytes, at, count) * factor, count);
+}
+
+// The play duration of an ASF file's properties, in 100 ns, after its GUID, size, file ID, file
+// size, date and count of data packets.
+void lengthenAsf(Bytes& bytes)
+{
+    const std::size_t properties =
+        firstOf(bytes, std::string_view("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20"
+                                        "\x53\x65",
+                                        16));
+    scaleLittleEndian(bytes, properties + 16 + 8 + 16 + 8 + 8 + 8, 8, 1000);
+}
+
+// The first PES packet of that stream ID starts ten hours later: its PTS, of 33 bits in five bytes
+// with their marker bits, after the packet's length and two bytes of flags.
+void lateFirstPes(Bytes& bytes, char streamId)
+{
+    const std::size_t pes = firstOf(bytes, std::string("\x00\x00\x01", 3) + streamId);
+    const std::size_t pts = pes + 4 + 2 + 3;
+    const std::uint64_t ticks =
+        ((bytes.at(pts) & 0x0E) << 29 | bigEndian(bytes, pts + 1, 2) >> 1 << 15 |
+         bigEndian(bytes, pts + 3, 2) >> 1) +
+        10ull * 3600 * 90000;
+    bytes.at(pts) = (bytes.at(pts) & 0xF1) | ((ticks >> 29) & 0x0E);
+    putBigEndian(bytes, pts + 1, ((ticks >> 15 & 0x7FFF) << 1) | 1, 2);
+    putBigEndian(bytes, pts + 3, ((ticks & 0x7FFF) << 1) | 1, 2);
+}
+
+} // namespace
+
+TEST(ImportLengthTable, MoreSound)
+{
+    runTable({
+        {"tone.wv", tone10 + "-c:a wavpack"},
+        {"cut.wv", tone10 + "-c:a wavpack", cutAt70, true},
+        // The total of samples in the first block's header, a thousand times as many.
+        {"samples.wv", tone10 + "-c:a wavpack",
+         [](Bytes& bytes) { scaleLittleEndian(bytes, firstOf(bytes, "wvpk") + 12, 4, 1000); }},
+        {"tone.caf", tone10 + "-c:a pcm_s16le"},
+        {"cut.caf", tone10 + "-c:a pcm_s16le", cutAt70, true},
+        {"data-size.caf", tone10 + "-c:a pcm_s16le",
+         [](Bytes& bytes) {
+             putBigEndian(bytes, firstOf(bytes, "data") + 4, 0x7FFF'FFFF'FFFF, 8);
+         }},
+        {"alac.caf", tone10 + "-c:a alac"},
+        {"tone.au", tone10 + "-c:a pcm_s16be"},
+        {"cut.au", tone10 + "-c:a pcm_s16be", cutAt70, true},
+        {"data-size.au", tone10 + "-c:a pcm_s16be",
+         [](Bytes& bytes) { putBigEndian(bytes, 8, bigEndian(bytes, 8, 4) * 1000, 4); }},
+        {"tone.aac", tone10 + "-c:a aac -f adts"},
+        {"cut.aac", tone10 + "-c:a aac -f adts", cutAt70, true},
+        // The second frame's header says it runs on for the most that its 13 bits hold.
+        {"frame-length.aac", tone10 + "-c:a aac -f adts",
+         [](Bytes& bytes) {
+             const std::size_t first = (bigEndian(bytes, 3, 3) >> 5) & 0x1FFF;
+             bytes.at(first + 3) |= 0x03;
+             bytes.at(first + 4) = 0xFF;
+             bytes.at(first + 5) |= 0xE0;
+         },
+         true},
+        {"tone.ac3", tone10 + "-c:a ac3"},
+        {"cut.ac3", tone10 + "-c:a ac3", cutAt70, true},
+        // The first frame's size code, of the largest frames.
+        {"frame-size.ac3", tone10 + "-c:a ac3",
+         [](Bytes& bytes) { bytes.at(4) = (bytes.at(4) & 0xC0) | 37; }, true},
+        {"tone.wma", tone10 + "-c:a wmav2"},
+        {"cut.wma", tone10 + "-c:a wmav2", cutAt70, true},
+        {"play-duration.wma", tone10 + "-c:a wmav2", lengthenAsf},
+    });
+}
+
+TEST(ImportLengthTable, MoreFilms)
+{
+    const std::string asf = film10 + "-c:v wmv2 -c:a wmav2 -f asf";
+    const std::string ogv = film10 + "-c:v libtheora -c:a libvorbis";
+    const std::string mxf = film10 + "-c:v mpeg2video -c:a pcm_s16le -ar 48000";
+    const std::string dv = "-f lavfi -i testsrc2=s=720x576:r=25 -f lavfi -i sine=r=48000 -t 10 "
+                           "-c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv";
+    const std::string m2ts = film10 + "-c:v libx264 -c:a ac3 -f mpegts -mpegts_m2ts_mode 1";
+    const std::string vob = film10 + "-c:v mpeg2video -c:a ac3 -f vob";
+    const std::string threeGp = "-f lavfi -i testsrc2=s=176x144:r=15 -f lavfi -i sine=r=16000 "
+                                "-t 10 -c:v h263 -c:a aac -ac 1";
+    const std::string h264 = "-f lavfi -i testsrc2=s=160x120:r=25 -t 10 -c:v libx264 -f h264";
+    runTable({
+        {"film.wmv", asf},
+        {"cut.wmv", asf, cutAt70, true},
+        {"play-duration.wmv", asf, lengthenAsf},
+        {"film.ogv", ogv},
+        {"cut.ogv", ogv, cutAt70, true},
+        // The last page's granule position, a thousand times as far; its checksum no longer fits.
+        {"granule.ogv", ogv,
+         [](Bytes& bytes) { scaleLittleEndian(bytes, allOf(bytes, "OggS").back() + 6, 8, 1000); }},
+        {"film.mxf", mxf},
+        {"cut.mxf", mxf, cutAt70, true},
+        // Each Duration of eight bytes, local tag 0x0202, a thousand times as long.
+        {"duration.mxf", mxf,
+         [](Bytes& bytes) {
+             for (const std::size_t at : allOf(bytes, std::string_view("\x02\x02\x00\x08", 4)))
+                 putBigEndian(bytes, at + 4, bigEndian(bytes, at + 4, 8) * 1000, 8);
+         }},
+        {"film.dv", dv},
+        {"cut.dv", dv, cutAt70, true},
+        // The first frame's header block calls it a frame of 60 fields.
+        {"dsf.dv", dv, [](Bytes& bytes) { bytes.at(3) |= 0x80; }},
+        {"film.m2ts", m2ts},
+        {"cut.m2ts", m2ts, cutAt70, true},
+        {"late-pes.m2ts", m2ts, [](Bytes& bytes) { lateFirstPes(bytes, '\xE0'); }},
+        {"film.vob", vob},
+        {"cut.vob", vob, cutAt70, true},
+        {"late-pes.vob", vob, [](Bytes& bytes) { lateFirstPes(bytes, '\xE0'); }},
+        {"film.3gp", threeGp},
+        {"cut.3gp", threeGp + " -movflags faststart", cutAt70, true},
+        {"mvhd.3gp", threeGp, [](Bytes& bytes) { scaleBoxField(bytes, "mvhd", 20, 0.1); }},
+        // The sound's stream header sets its clock far finer than its blocks, which it stamps one
+        // tick each.
+        {"counted-sound.avi", film10 + "-c:v mpeg4 -c:a libmp3lame",
+         [](Bytes& bytes) {
+             putLittleEndian(bytes, aviStreamHeader(bytes, "auds") + 20, 8, 4);
+             putLittleEndian(bytes, aviStreamHeader(bytes, "auds") + 24, 30625, 4);
+         }},
+        {"film.h264", h264},
+        {"cut.h264", h264, cutAt70, true},
     });
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -364,6 +366,78 @@ TEST(ImportSound, WhoseHeaderSpoilsItsClockIsWhatFfmpegDecodes)
             for (std::size_t sample = 0; sample < sought.size(); ++sample)
                 off = std::max(off, std::abs(sought[sample] - there[sample]));
             EXPECT_LE(off, 2) << "at " << ms << " ms";
+        }
+    }
+}
+
+namespace {
+
+double probedStart(const std::string& file, const char* stream)
+{
+    const Bytes text = runCommand("ffprobe -v error -select_streams " + std::string(stream) +
+                                  " -show_entries stream=start_time -of csv=p=0 '" + file + "'");
+    return std::stod(std::string(text.begin(), text.end()));
+}
+
+// By how many samples the stretch lies later than where it is found in the reference, near where
+// it should begin; the closest fit within a few blocks either way. Both are of two channels.
+int lagAgainst(const Samples& stretch, const Samples& reference, int expected)
+{
+    constexpr int searched = 4096;
+    long best = -1;
+    int lag = 0;
+    // The nearest of equal fits.
+    for (int step = 0; step <= 2 * searched; ++step) {
+        const int shift = step % 2 ? (step + 1) / 2 : -step / 2;
+        const long first = 2L * (expected + shift);
+        if (first < 0 || first + stretch.size() > reference.size())
+            continue;
+        long off = 0;
+        for (std::size_t sample = 0; sample < stretch.size(); ++sample)
+            off += std::abs(stretch[sample] - reference[first + sample]);
+        if (best < 0 || off < best) {
+            best = off;
+            lag = -shift;
+        }
+    }
+    return lag;
+}
+
+} // namespace
+
+// Files of other makers, whose packets of PCM differ in length, or which hold many blocks of sound
+// in each packet of a transport stream: after a seek the sound is where playing on from the start
+// puts it, and where ffmpeg's decode of the whole file does, counted from the pictures' start.
+TEST(ImportSound, OfOutsideFilesIsWhereFfmpegPutsItAfterEachSeek)
+{
+    const std::filesystem::path folder = SHARED_MEDIA_DIR;
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no folder of outside media files beside the source tree";
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"mov-sowt-short-packets.mov", {300, 1200, 700, 1100}},
+        {"ts-hls-aac-22k.ts", {2000, 1000, 3000, 8000, 4000}},
+        // Its times step back by 2.6 ms at 2.76 s, which playing on passes over.
+        {"ts-hls-opus.ts", {2000, 1000, 2500}},
+    };
+    for (const auto& [name, inPoints] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = (folder / name).string();
+        Clip clip(file);
+        ASSERT_TRUE(clip.opened);
+        const int rate = clip.info.sampleRate;
+        const Samples played = clip.sound(9000, rate, 2);
+        const Bytes bytes =
+            ffmpeg("-i '" + file + "' -vn -ac 2 -ar " + std::to_string(rate) + " -f s16le -");
+        Samples decoded(bytes.size() / 2);
+        std::memcpy(decoded.data(), bytes.data(), decoded.size() * 2);
+        const double soundAfterPictures = probedStart(file, "a:0") - probedStart(file, "v:0");
+        for (const int ms : inPoints) {
+            clip.seekSound(ms);
+            const Samples sought = clip.sound(600, rate, 2);
+            EXPECT_EQ(lagAgainst(sought, played, ms * rate / 1000), 0) << "at " << ms << " ms";
+            const int expected =
+                static_cast<int>(std::lround((ms / 1000.0 - soundAfterPictures) * rate));
+            EXPECT_EQ(lagAgainst(sought, decoded, expected), 0) << "at " << ms << " ms, by ffmpeg";
         }
     }
 }
