@@ -125,6 +125,7 @@ VideoFacts videoFacts(const Container& container, const StreamSurvey& found, boo
     facts.shownSize = Geometry::of(stream, frame).shownSize(storedSize(stream, frame));
     facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
     facts.still = still;
+    facts.decidedBy = found.decidedBy;
     facts.description =
         codecName(stream) +
         (still ? "" : ", " + rateText(shownRate(container, stream, found.packetRate)) + " fps");
@@ -181,6 +182,7 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
     SoundFacts facts;
     facts.span = {found.frames.front().time, found.span.end};
     facts.rate = last.sample_rate;
+    facts.decidedBy = found.decidedBy;
     facts.channels = last.ch_layout.nb_channels;
     // The first block is often cut short by the codec's lead-in.
     facts.gridTime =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/korva/length_decision.h"
 #include "imports/korva/stream_reader.h"
 
 #include <vector>
@@ -12,6 +13,7 @@ struct StreamSurvey {
     TimeSpan span;
     // By the usual step between the first packets' times of decoding; 0 where not known.
     double packetRate = 0;
+    Decision decidedBy;
 };
 
 // What a look at the beginning and the end of a file shows. Streams that do not decode are absent.

@@ -89,6 +89,22 @@ bool Watcher::steadySize() const
     return std::ranges::all_of(std::span(headSizes).subspan(1), within);
 }
 
+bool Watcher::follows() const
+{
+    constexpr double farOff = 10;
+    if (!count.follows())
+        return false;
+    const double lasts = count.usualDuration();
+    if (found.stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO || found.frames.size() < 2 ||
+        lasts <= 0)
+        return true;
+    const AVFrame& frame = *found.frames[1].frame;
+    if (frame.sample_rate <= 0 || frame.nb_samples <= 0)
+        return true;
+    const double samples = static_cast<double>(frame.nb_samples) / frame.sample_rate;
+    return lasts < farOff * samples && lasts > samples / farOff;
+}
+
 std::optional<Witness> Watcher::declared(double heldShare, double from) const
 {
     const AVStream& stream = *found.stream;
@@ -118,6 +134,11 @@ std::optional<Witness> Watcher::listed() const
                        container.secondsOf(std::max(entry->timestamp, before), stream) + step};
     }
     return std::nullopt;
+}
+
+bool Watcher::listsNoPacket() const
+{
+    return avformat_index_get_entries_count(const_cast<AVStream*>(found.stream)) == 0;
 }
 
 std::optional<double> Watcher::pcmBytesEnd() const
