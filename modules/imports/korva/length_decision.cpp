@@ -18,15 +18,15 @@ bool isFarOff(double length, double other)
     return length > farOff * other || length < other / farOff;
 }
 
-std::vector<double> judgingLengths(std::span<const StreamLength> streams,
-                                   const StreamLength& stream)
+std::vector<const StreamLength*> judgesOf(std::span<const StreamLength> streams,
+                                          const StreamLength& stream)
 {
-    std::vector<double> lengths;
+    std::vector<const StreamLength*> judges;
     for (const StreamLength& other : streams) {
         if (&other != &stream && other.end && other.judges && other.borneOut)
-            lengths.push_back(*other.end - other.start);
+            judges.push_back(&other);
     }
-    return lengths;
+    return judges;
 }
 
 } // namespace
@@ -130,21 +130,34 @@ void decideLengths(std::span<StreamLength> streams)
 void judgeOutliers(std::span<StreamLength> streams)
 {
     // Judged all at once, by the lengths decided so far.
-    std::vector<std::optional<double>> judged(streams.size());
+    std::vector<std::optional<std::pair<double, double>>> judged(streams.size());
     for (size_t index = 0; index < streams.size(); ++index) {
         const StreamLength& stream = streams[index];
-        const std::vector<double> others = judgingLengths(streams, stream);
+        const std::vector<const StreamLength*> others = judgesOf(streams, stream);
         if (!stream.end || others.empty() || (stream.judges && stream.borneOut))
             continue;
         const double length = *stream.end - stream.start;
-        const bool outOfAll =
-            std::ranges::all_of(others, [&](double other) { return isFarOff(length, other); });
-        if (outOfAll)
-            judged[index] = stream.start + *std::ranges::max_element(others);
+        const auto lengthOf = [](const StreamLength* other) { return *other->end - other->start; };
+        if (!std::ranges::all_of(others,
+                                 [&](auto* other) { return isFarOff(length, lengthOf(other)); }))
+            continue;
+        // The clock that spread its packets may have spread their start as well, beyond where the
+        // others end: then it starts with the first of them.
+        double start = stream.start;
+        double firstStart = INFINITY, lastEnd = -INFINITY, longest = 0;
+        for (const StreamLength* other : others) {
+            firstStart = std::min(firstStart, other->start);
+            lastEnd = std::max(lastEnd, *other->end);
+            longest = std::max(longest, lengthOf(other));
+        }
+        if (start > lastEnd)
+            start = firstStart;
+        judged[index] = std::pair(start, start + longest);
     }
     for (size_t index = 0; index < streams.size(); ++index) {
         if (judged[index]) {
-            streams[index].end = judged[index];
+            streams[index].start = judged[index]->first;
+            streams[index].end = judged[index]->second;
             streams[index].decision.judged = true;
         }
     }
@@ -178,7 +191,8 @@ double medianOf(std::vector<double> values)
 
 bool PacketCount::follows() const
 {
-    return departures * 2 <= noted && usualDuration() <= longestPause;
+    return departures * 2 <= noted && usualDuration() <= longestPause &&
+           usualSpacing() <= longestPause;
 }
 
 void PacketCount::resume()

@@ -79,7 +79,8 @@ struct Decision {
     bool judged = false;
 };
 
-// For each stream, its start, what it may be decided by, and what it was decided to be.
+// For each stream, its start, what it may be decided by, and what it was decided to be. A stream
+// judged by the others may start elsewhere than its packets told.
 struct StreamLength {
     double start = 0;
     std::vector<Witness> witnesses;
@@ -130,10 +131,13 @@ public:
     double start() const { return first; }
     double end() const { return last; }
     // The packets follow one another: no more than a few of those counted departed from those
-    // before them, and the usual one lasts no longer than a stream may pause.
+    // before them, and the usual one lasts, and comes after the one before, no longer than a
+    // stream may pause.
     bool follows() const;
     // The usual packet's duration, by its own account; 0 where none was told.
     double usualDuration() const { return medianOf(durations); }
+    // The usual step from one packet's time to the next's; 0 where none was seen.
+    double usualSpacing() const { return medianOf(spacings); }
 
 private:
     void noteHeadTime(double time, double slot, double duration);

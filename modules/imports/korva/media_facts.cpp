@@ -192,9 +192,11 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
     facts.countedSpacing = countedSpacing(container, found, facts.gridSamples, facts.rate);
     if (facts.countedSpacing > 0)
         facts.countedGridTime = found.frames[1].time;
-    // Blocks counted on a clock far finer than theirs last as long as they hold.
+    // Blocks counted on a clock far finer than theirs last as long as they hold; but for an end
+    // that the other streams gave, which is on no clock of theirs.
     const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
-    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds) {
+    if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds &&
+        !found.decidedBy.judged) {
         const double blocks = (facts.span.end - facts.countedGridTime) / facts.countedSpacing;
         facts.span.end = std::max(facts.span.end, facts.gridTime + blocks * blockSeconds);
     }

@@ -47,7 +47,13 @@ std::vector<StreamLength> witnessesOf(const Container& container, const FormatTr
         const bool isMain = watcher == watchers.front();
         StreamLength length;
         length.start = watcher->start();
-        const double origin = traits.timesCounted ? watcher->origin() : watcher->start();
+        // An MP4 track's length counts its samples from the first, where FFmpeg starts the stream
+        // after the priming that a tag tells of; an edit list that skips the priming puts the
+        // first sample before zero, from where the length it leaves counts.
+        const double origin = traits.timesCounted ? watcher->origin()
+                              : traits.listsEveryPacket
+                                  ? std::min(watcher->start(), std::max(watcher->origin(), 0.0))
+                                  : watcher->start();
         const std::optional<Witness> header =
             findings.declared ? watcher->declared(findings.heldShare, origin) : std::nullopt;
         if (header)
@@ -215,7 +221,8 @@ Survey survey(Container& container)
     found.onePicture = onePicture;
     for (size_t index = 0; index < lengths.size(); ++index) {
         Watcher& watcher = *watchers[index];
-        std::optional<StreamSurvey> result = watcher.result(*lengths[index].end);
+        std::optional<StreamSurvey> result =
+            watcher.result({lengths[index].start, *lengths[index].end});
         if (result)
             result->decidedBy = lengths[index].decision;
         (&watcher == &video ? found.video : found.sound) = std::move(result);

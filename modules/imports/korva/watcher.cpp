@@ -94,15 +94,16 @@ bool Watcher::follows() const
     constexpr double farOff = 10;
     if (!count.follows())
         return false;
-    const double lasts = count.usualDuration();
-    if (found.stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO || found.frames.size() < 2 ||
-        lasts <= 0)
+    if (found.stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO || found.frames.size() < 2)
         return true;
     const AVFrame& frame = *found.frames[1].frame;
     if (frame.sample_rate <= 0 || frame.nb_samples <= 0)
         return true;
     const double samples = static_cast<double>(frame.nb_samples) / frame.sample_rate;
-    return lasts < farOff * samples && lasts > samples / farOff;
+    const auto near = [&](double seconds) {
+        return seconds <= 0 || (seconds < farOff * samples && seconds > samples / farOff);
+    };
+    return near(count.usualDuration()) && near(count.usualSpacing());
 }
 
 std::optional<Witness> Watcher::declared(double heldShare, double from) const
@@ -151,11 +152,11 @@ std::optional<double> Watcher::pcmBytesEnd() const
     return start() + static_cast<double>(bytes) * 8 / static_cast<double>(coding.bit_rate);
 }
 
-std::optional<StreamSurvey> Watcher::result(double end)
+std::optional<StreamSurvey> Watcher::result(TimeSpan span)
 {
     if (!found.stream || (framesWanted > 0 && found.frames.empty()))
         return std::nullopt;
-    found.span = {count.start(), end};
+    found.span = span;
     return std::move(found);
 }
 

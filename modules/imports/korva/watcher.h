@@ -17,8 +17,9 @@ public:
     double start() const { return count.start(); }
     double end() const { return count.end(); }
     // Its packets follow one another, as far as they were read.
-    // Of sound, the packets' durations on the container's clock are those of the samples that they
-    // decode to, at the codec's rate, within ten times: the clock is not spoiled.
+    // Of sound, the packets' durations and the steps between their times, on the container's
+    // clock, are those of the samples that they decode to at the codec's rate, within ten times:
+    // the clock is not spoiled.
     bool follows() const;
     // The time of the first packet, before the samples that it tells to skip. Where a format's
     // packets carry no times, FFmpeg counts them, and the header's length, from there, but moves
@@ -59,8 +60,8 @@ public:
     // bytes at their rate do.
     std::optional<double> pcmBytesEnd() const;
 
-    // What was found, the stream taken to end there; none for a stream that did not decode.
-    std::optional<StreamSurvey> result(double end);
+    // What was found, the stream taken to span that; none for a stream that did not decode.
+    std::optional<StreamSurvey> result(TimeSpan span);
 
 private:
     void noteEnd(const AVPacket& packet);

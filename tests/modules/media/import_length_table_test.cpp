@@ -632,7 +632,7 @@ TEST(ImportLengthTable, WitnessesThatAreOne)
                                            "frag_keyframe+empty_moov+default_base_moof";
     runTable({
         {"fragments-scale-one.mp4", fragments,
-         [](Bytes& bytes) { putAtBox(bytes, "mdhd", video, timeScale, 1); }, false, false},
+         [](Bytes& bytes) { putAtBox(bytes, "mdhd", video, timeScale, 1); }},
     });
 }
 
@@ -644,7 +644,7 @@ TEST(ImportLengthTable, WitnessesOfOutsideFiles)
         // The film and the track declare 2.772 s, the packets tell less.
         {"mp4-edit-list-past-samples.mp4", "", {}, true, false, true},
         // FFmpeg starts the sound after its priming, the header's length counts from before it.
-        {"m4a-itunsmpb-priming.m4a", "", {}, false, false},
+        {"m4a-itunsmpb-priming.m4a", ""},
         // Pictures 1 ms apart, for 49 ms, beside a second of sound.
         {"mkv-vobsub.mkv", "", {}, true, true, true},
         {"mkv-pgs-subtitles.mkv", "", {}, true, true, true},
@@ -680,7 +680,7 @@ TEST(ImportLengthTable, NoStreamCutsAnother)
         {"fragments-scale.mp4", one + " -movflags frag_keyframe+empty_moov+default_base_moof",
          at("mdhd", video, timeScale, largest), true, true, true},
         {"video-rate.avi", one + " -c:a libmp3lame", avi("vids", largest), true, true, true},
-        {"sound-rate-largest.avi", one + " -c:a libmp3lame", avi("auds", largest), true, false,
+        {"sound-rate-largest.avi", one + " -c:a libmp3lame", avi("auds", largest), true, true,
          true},
         // Streams that truly differ.
         {"pictures-ms-apart.mkv",

@@ -120,6 +120,17 @@ TEST(LengthDecision, AStreamFarOffTheOthersIsJudgedByThem)
     EXPECT_EQ(judged(0.04, 1280000, true, false, false), std::pair(0.04, 1280000.0));
     // One picture tells nothing of the sound's length, and takes it.
     EXPECT_EQ(judged(0.04, 60, false), std::pair(60.0, 60.0));
+
+    // A clock of one tick a second spreads the start as well, beyond the other's end: the judged
+    // stream starts with it.
+    std::vector<StreamLength> spread = {streamOf(1024, {}, true, 128513),
+                                        streamOf(0, {}, true, 10)};
+    spread[0].borneOut = false;
+    judgeOutliers(spread);
+    EXPECT_EQ(spread[0].start, 0);
+    EXPECT_EQ(spread[0].end, 10);
+    EXPECT_TRUE(spread[0].decision.judged);
+    EXPECT_FALSE(spread[1].decision.judged);
 }
 
 TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
@@ -196,7 +207,7 @@ TEST(PacketCount, AfterASeekTakesTheFirstTimeAsItComes)
 
 TEST(PacketCount, FollowsWhereFewPacketsDepartAndNoneLastsLong)
 {
-    const auto follows = [](double step, double duration, int damaged) {
+    const auto follows = [](double step, double duration, int damaged = 0) {
         PacketCount count(0, false);
         for (int packet = 0; packet < 20; ++packet)
             count.note(packet < 20 - damaged ? packet * step : 1e6 * packet, duration);
@@ -207,5 +218,7 @@ TEST(PacketCount, FollowsWhereFewPacketsDepartAndNoneLastsLong)
     EXPECT_TRUE(follows(0.04, 0.04, 2));
     EXPECT_FALSE(follows(0.04, 0.04, 15));
     // A clock of one tick a second, as of a damaged time scale: each picture lasts 512 s.
-    EXPECT_FALSE(follows(512, 512, 0));
+    EXPECT_FALSE(follows(512, 512));
+    // The same where the durations tell a second each.
+    EXPECT_FALSE(follows(512, 1));
 }
