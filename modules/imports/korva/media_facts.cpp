@@ -74,11 +74,13 @@ double inWholeFrames(double seconds, double frameRate)
 }
 
 // Where packets have no time for showing, as in AVI, pictures come with that of a later packet.
+// A lag far longer than a few pictures is that of a spoiled clock, by which the stream was judged.
 double decoderLag(const StreamSurvey& found)
 {
     if (found.frames.empty() || found.frames.front().frame->pts != AV_NOPTS_VALUE)
         return 0;
-    return found.frames.front().time - found.span.start;
+    const double lag = found.frames.front().time - found.span.start;
+    return lag <= damagedTimeGap ? lag : 0;
 }
 
 // A damaged header may give any size, the decoded frames have the right one. A glimpse of MJPEG

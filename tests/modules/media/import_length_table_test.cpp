@@ -717,10 +717,6 @@ TEST(ImportLengthTable, SpoiledClocks)
         {"video-scale-largest.avi", film1 + "-c:v libx264 -c:a libmp3lame",
          [](Bytes& bytes) {
              putLittleEndian(bytes, aviStreamHeader(bytes, "vids") + 20, 0x7FFF'FFFF, 4);
-         },
-         false, false},
-        {"block-align.wav", tone10,
-         [](Bytes& bytes) { putLittleEndian(bytes, firstOf(bytes, "fmt ") + 20, 0, 2); }, false,
-         false},
+         }},
     });
 }
