@@ -7,6 +7,8 @@ namespace {
 
 constexpr double agreement = 0.1;
 constexpr double farOff = 10;
+// Seconds by which a stream may start after all others have ended.
+constexpr double farBeyond = 10;
 
 bool agree(double a, double b)
 {
@@ -134,25 +136,28 @@ void judgeOutliers(std::span<StreamLength> streams)
     for (size_t index = 0; index < streams.size(); ++index) {
         const StreamLength& stream = streams[index];
         const std::vector<const StreamLength*> others = judgesOf(streams, stream);
-        if (!stream.end || others.empty() || (stream.judges && stream.borneOut))
+        if (!stream.end || others.empty())
             continue;
-        const double length = *stream.end - stream.start;
-        const auto lengthOf = [](const StreamLength* other) { return *other->end - other->start; };
-        if (!std::ranges::all_of(others,
-                                 [&](auto* other) { return isFarOff(length, lengthOf(other)); }))
-            continue;
-        // The clock that spread its packets may have spread their start as well, beyond where the
-        // others end: then it starts with the first of them.
-        double start = stream.start;
         double firstStart = INFINITY, lastEnd = -INFINITY, longest = 0;
         for (const StreamLength* other : others) {
             firstStart = std::min(firstStart, other->start);
             lastEnd = std::max(lastEnd, *other->end);
-            longest = std::max(longest, lengthOf(other));
+            longest = std::max(longest, *other->end - other->start);
         }
-        if (start > lastEnd)
-            start = firstStart;
-        judged[index] = std::pair(start, start + longest);
+        const double length = *stream.end - stream.start;
+        const bool ownLength = stream.judges && stream.borneOut;
+        const bool farOff = std::ranges::all_of(others, [&](const StreamLength* other) {
+            return isFarOff(length, *other->end - other->start);
+        });
+        // No stream starts so long after all others have ended: its first time is damaged, as
+        // an MP4 fragment's may be.
+        const bool startsBeyond = stream.start > lastEnd + farBeyond;
+        if (!startsBeyond && (ownLength || !farOff))
+            continue;
+        // The clock that spread its packets may have spread their start as well, beyond where the
+        // others end: then it starts with the first of them.
+        const double start = stream.start > lastEnd ? firstStart : stream.start;
+        judged[index] = std::pair(start, start + (ownLength && !farOff ? length : longest));
     }
     for (size_t index = 0; index < streams.size(); ++index) {
         if (judged[index]) {

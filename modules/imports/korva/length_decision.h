@@ -101,6 +101,7 @@ void decideLengths(std::span<StreamLength> streams);
 // A stream whose length is over ten times, or under a tenth of, that of every other that judges,
 // and whose own packets do not bear it out, is judged by them: it takes the longest of theirs. A
 // stream that tells nothing of the others', as one picture, takes the longest of theirs as well.
+// One that starts over ten seconds after all others have ended starts with them.
 void judgeOutliers(std::span<StreamLength> streams);
 
 // The middle one of the values, the lower of the two middle ones of an even count; 0 of none.
