@@ -7,6 +7,8 @@ namespace {
 
 constexpr double agreement = 0.1;
 constexpr double farOff = 10;
+// Seconds by which a stream may start after all others have ended.
+constexpr double farBeyond = 10;
 
 bool agree(double a, double b)
 {
@@ -18,45 +20,87 @@ bool isFarOff(double length, double other)
     return length > farOff * other || length < other / farOff;
 }
 
-std::vector<double> judgingLengths(std::span<const StreamLength> streams,
-                                   const StreamLength& stream)
+std::vector<const StreamLength*> judgesOf(std::span<const StreamLength> streams,
+                                          const StreamLength& stream)
 {
-    std::vector<double> lengths;
+    std::vector<const StreamLength*> judges;
     for (const StreamLength& other : streams) {
-        if (&other != &stream && other.end && other.judges)
-            lengths.push_back(*other.end - other.start);
+        if (&other != &stream && other.end && other.judges && other.borneOut)
+            judges.push_back(&other);
     }
-    return lengths;
+    return judges;
 }
 
 } // namespace
 
-std::optional<double> agreedEnd(double start, std::span<const Witness> witnesses)
+Witness::Ground Witness::groundOf(Kind kind)
 {
-    std::optional<Witness> best;
-    for (size_t one = 0; one < witnesses.size(); ++one) {
-        const double length = witnesses[one].end - start;
+    switch (kind) {
+    case Kind::tables: return Ground::packetTables;
+    case Kind::header: return Ground::streamField;
+    case Kind::tail: return Ground::packetTimes;
+    case Kind::filmHeader: return Ground::filmField;
+    case Kind::bytes: return Ground::heldBytes;
+    case Kind::otherStream: return Ground::otherStreams;
+    }
+    return Ground::streamField;
+}
+
+bool areTwo(const Witness& one, const Witness& other)
+{
+    using Ground = Witness::Ground;
+    // The film lasts as long as its longest stream: where the others end tells nothing of this one
+    // that the film's length would bear out.
+    const auto filmAndOthers = [](Ground a, Ground b) {
+        return a == Ground::filmField && b == Ground::otherStreams;
+    };
+    return one.restsOn != other.restsOn && !(one.declares() && other.declares()) &&
+           !filmAndOthers(one.restsOn, other.restsOn) && !filmAndOthers(other.restsOn, one.restsOn);
+}
+
+std::optional<Agreement> agreementOf(double start, std::span<const Witness> witnesses)
+{
+    std::optional<Agreement> best;
+    for (const Witness& one : witnesses) {
+        const double length = one.end - start;
         if (!std::isfinite(length) || length <= 0)
             continue;
-        for (size_t other = 0; other < witnesses.size(); ++other) {
-            const double otherLength = witnesses[other].end - start;
-            if (witnesses[other].kind == witnesses[one].kind || !std::isfinite(otherLength) ||
-                otherLength <= 0 || !agree(length, otherLength))
+        for (const Witness& other : witnesses) {
+            const double otherLength = other.end - start;
+            if (!areTwo(one, other) || !std::isfinite(otherLength) || otherLength <= 0 ||
+                !agree(length, otherLength))
                 continue;
-            if (!best || witnesses[one].kind < best->kind)
-                best = witnesses[one];
+            if (!best || one.kind < best->taken)
+                best = Agreement{one.end, one.kind, other.kind};
             break;
         }
     }
-    if (!best)
-        return std::nullopt;
-    return best->end;
+    return best;
 }
+
+std::optional<double> agreedEnd(double start, std::span<const Witness> witnesses)
+{
+    const std::optional<Agreement> agreement = agreementOf(start, witnesses);
+    return agreement ? std::optional(agreement->end) : std::nullopt;
+}
+
+namespace {
+
+void decide(StreamLength& stream, std::span<const Witness> witnesses)
+{
+    const std::optional<Agreement> agreement = agreementOf(stream.start, witnesses);
+    if (!agreement)
+        return;
+    stream.end = agreement->end;
+    stream.decision.witnesses = {agreement->taken, agreement->bearer};
+}
+
+} // namespace
 
 void decideLengths(std::span<StreamLength> streams)
 {
     for (StreamLength& stream : streams)
-        stream.end = agreedEnd(stream.start, stream.witnesses);
+        decide(stream, stream.witnesses);
 
     std::vector<std::vector<Witness>> widened(streams.size());
     for (size_t index = 0; index < streams.size(); ++index) {
@@ -81,31 +125,46 @@ void decideLengths(std::span<StreamLength> streams)
     }
     for (size_t index = 0; index < streams.size(); ++index) {
         if (!streams[index].end)
-            streams[index].end = agreedEnd(streams[index].start, widened[index]);
+            decide(streams[index], widened[index]);
     }
 }
 
 void judgeOutliers(std::span<StreamLength> streams)
 {
     // Judged all at once, by the lengths decided so far.
-    std::vector<std::optional<double>> judged(streams.size());
+    std::vector<std::optional<std::pair<double, double>>> judged(streams.size());
     for (size_t index = 0; index < streams.size(); ++index) {
         const StreamLength& stream = streams[index];
-        const std::vector<double> others = judgingLengths(streams, stream);
+        const std::vector<const StreamLength*> others = judgesOf(streams, stream);
         if (!stream.end || others.empty())
             continue;
+        double firstStart = INFINITY, lastEnd = -INFINITY, longest = 0;
+        for (const StreamLength* other : others) {
+            firstStart = std::min(firstStart, other->start);
+            lastEnd = std::max(lastEnd, *other->end);
+            longest = std::max(longest, *other->end - other->start);
+        }
         const double length = *stream.end - stream.start;
-        const bool outOfAll =
-            std::ranges::all_of(others, [&](double other) { return isFarOff(length, other); });
-        // Where the other is as far off of it, the shorter of two stands.
-        const double longest = *std::ranges::max_element(others);
-        const bool otherAsFarOff = stream.judges && others.size() == 1 && length < longest;
-        if (outOfAll && !otherAsFarOff)
-            judged[index] = stream.start + longest;
+        const bool ownLength = stream.judges && stream.borneOut;
+        const bool farOff = std::ranges::all_of(others, [&](const StreamLength* other) {
+            return isFarOff(length, *other->end - other->start);
+        });
+        // No stream starts so long after all others have ended: its first time is damaged, as
+        // an MP4 fragment's may be.
+        const bool startsBeyond = stream.start > lastEnd + farBeyond;
+        if (!startsBeyond && (ownLength || !farOff))
+            continue;
+        // The clock that spread its packets may have spread their start as well, beyond where the
+        // others end: then it starts with the first of them.
+        const double start = stream.start > lastEnd ? firstStart : stream.start;
+        judged[index] = std::pair(start, start + (ownLength && !farOff ? length : longest));
     }
     for (size_t index = 0; index < streams.size(); ++index) {
-        if (judged[index])
-            streams[index].end = judged[index];
+        if (judged[index]) {
+            streams[index].start = judged[index]->first;
+            streams[index].end = judged[index]->second;
+            streams[index].decision.judged = true;
+        }
     }
 }
 
@@ -135,6 +194,12 @@ double medianOf(std::vector<double> values)
     return *middle;
 }
 
+bool PacketCount::follows() const
+{
+    return departures * 2 <= noted && usualDuration() <= longestPause &&
+           usualSpacing() <= longestPause;
+}
+
 void PacketCount::resume()
 {
     anchored = false;
@@ -149,6 +214,8 @@ void PacketCount::restart()
     durations.clear();
     spacings.clear();
     last = first;
+    noted = 0;
+    departures = 0;
 }
 
 bool PacketCount::note(std::optional<double> packetTime, double duration,
@@ -174,8 +241,11 @@ bool PacketCount::note(std::optional<double> packetTime, double duration,
             duration = usual;
     }
     const double stepBack = std::max(leastStepBack, packetsBack * medianOf(durations));
-    if (anchored && (time > last + longestPause || time < lastTime - stepBack))
+    if (anchored && (time > last + longestPause || time < lastTime - stepBack)) {
         time = last;
+        ++departures;
+    }
+    ++noted;
     anchored = true;
     lastTime = time;
     last = std::max(last, time + duration);
@@ -204,4 +274,5 @@ void PacketCount::noteHeadTime(double time, double slot, double duration)
     last = std::max(secondTime, time);
     lastTime = secondTime;
     spacings.clear();
+    departures = 0;
 }

@@ -75,11 +75,13 @@ double inWholeFrames(double seconds, double frameRate)
 }
 
 // Where packets have no time for showing, as in AVI, pictures come with that of a later packet.
+// A lag far longer than a few pictures is that of a spoiled clock, by which the stream was judged.
 double decoderLag(const StreamSurvey& found)
 {
     if (found.frames.empty() || found.frames.front().frame->pts != AV_NOPTS_VALUE)
         return 0;
-    return found.frames.front().time - found.span.start;
+    const double lag = found.frames.front().time - found.span.start;
+    return lag <= damagedTimeGap ? lag : 0;
 }
 
 // A damaged header may give any size, the decoded frames have the right one. A glimpse of MJPEG
@@ -126,6 +128,7 @@ VideoFacts videoFacts(const Container& container, const StreamSurvey& found, boo
     facts.shownSize = Geometry::of(stream, frame).shownSize(storedSize(stream, frame));
     facts.depth = depthOf(frame ? frame->format : stream.codecpar->format);
     facts.still = still;
+    facts.decidedBy = found.decidedBy;
     facts.description =
         codecName(stream) +
         (still ? "" : ", " + rateText(shownRate(container, stream, found.packetRate)) + " fps");
@@ -190,6 +193,7 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
     SoundFacts facts;
     facts.span = {found.frames.front().time, found.span.end + found.decoderLag};
     facts.rate = last.sample_rate;
+    facts.decidedBy = found.decidedBy;
     facts.channels = last.ch_layout.nb_channels;
     // The first block is often cut short by the codec's lead-in.
     facts.gridTime =
@@ -199,10 +203,11 @@ SoundFacts soundFacts(const Container& container, const StreamSurvey& found)
     facts.countedSpacing = countedSpacing(container, found, facts.gridSamples, facts.rate);
     if (facts.countedSpacing > 0)
         facts.countedGridTime = found.frames[1].time;
-    // Blocks counted on a clock far finer than theirs last as long as they hold.
+    // Blocks counted on a clock far finer than theirs last as long as they hold; but for an end
+    // that the other streams gave, which is on no clock of theirs.
     const double blockSeconds = static_cast<double>(facts.gridSamples) / facts.rate;
     if (facts.countedSpacing > 0 && 2 * facts.countedSpacing < blockSeconds &&
-        !found.blocksCounted) {
+        !found.blocksCounted && !found.decidedBy.judged) {
         const double blocks = (facts.span.end - facts.countedGridTime) / facts.countedSpacing;
         facts.span.end = std::max(facts.span.end, facts.gridTime + blocks * blockSeconds);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/korva/length_decision.h"
 #include "imports/korva/stream_reader.h"
 
 struct VideoFacts {
@@ -12,6 +13,8 @@ struct VideoFacts {
     int depth = 0;
     bool still = false;
     std::string description;
+    // What decided where its packets end.
+    Decision decidedBy;
 };
 
 struct SoundFacts {
@@ -30,6 +33,7 @@ struct SoundFacts {
     double countedGridTime = 0;
     double countedSpacing = 0;
     std::string description;
+    Decision decidedBy;
 };
 
 // All that is kept of a file while no decoder is open for it.

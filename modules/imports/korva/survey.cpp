@@ -47,7 +47,13 @@ std::vector<StreamLength> witnessesOf(const Container& container, const FormatTr
         const bool isMain = watcher == watchers.front();
         StreamLength length;
         length.start = watcher->start();
-        const double origin = traits.timesCounted ? watcher->origin() : watcher->start();
+        // An MP4 track's length counts its samples from the first, where FFmpeg starts the stream
+        // after the priming that a tag tells of; an edit list that skips the priming puts the
+        // first sample before zero, from where the length it leaves counts.
+        const double origin = traits.timesCounted ? watcher->origin()
+                              : traits.listsEveryPacket
+                                  ? std::min(watcher->start(), std::max(watcher->origin(), 0.0))
+                                  : watcher->start();
         const std::optional<Witness> header =
             findings.declared ? watcher->declared(findings.heldShare, origin) : std::nullopt;
         if (header)
@@ -64,10 +70,13 @@ std::vector<StreamLength> witnessesOf(const Container& container, const FormatTr
         if (const std::optional<double> end = isVideo ? tail.videoEnd : tail.soundEnd)
             length.witnesses.push_back({Witness::Kind::tail, *end});
         if (isMain && tail.counted) {
-            length.witnesses.push_back({Witness::Kind::bytes, watcher->end()});
+            // After a seek, FFmpeg counts the packets' times from what the header declares, as an
+            // MP3 file's count of frames: they bear out nothing that rests on it.
+            length.witnesses.push_back(
+                {Witness::Kind::tail, watcher->end(), Witness::Ground::streamField});
             // The packets at the tail are as large as those at the head: the bytes are right.
-            if (watcher->steadySize())
-                length.witnesses.push_back({Witness::Kind::tail, watcher->end()});
+            if (watcher->steadySize() && tail.bytesEnd)
+                length.witnesses.push_back({Witness::Kind::bytes, *tail.bytesEnd});
         } else if (isMain && tail.bytesEnd) {
             length.witnesses.push_back({Witness::Kind::bytes, *tail.bytesEnd});
         } else if (const std::optional<double> end = watcher->pcmBytesEnd();
@@ -77,6 +86,7 @@ std::vector<StreamLength> witnessesOf(const Container& container, const FormatTr
         // A still picture's length tells nothing of the sound's.
         length.judges =
             !(findings.onePicture && watcher->stream()->codecpar->codec_type == AVMEDIA_TYPE_VIDEO);
+        length.borneOut = watcher->follows();
         lengths.push_back(std::move(length));
     }
     return lengths;
@@ -168,14 +178,24 @@ Survey survey(Container& container)
 
     const Findings findings{declared, cut, heldShare, onePicture};
     std::vector<Watcher*> watchers;
+    // A track whose tables are spoiled until they list no packet is left out, as FFmpeg leaves
+    // it, and so is a stream of which no packet came where all were read: it tells nothing of
+    // the others' length.
+    const bool allRead = !goesOn || tail.readThrough;
+    const auto holdsNothing = [&](const Watcher& watcher) {
+        return traits.listsEveryPacket ? watcher.listsNoPacket()
+                                       : allRead && watcher.packets() == 0;
+    };
     for (Watcher* watcher : {&video, &sound}) {
-        if (watcher->stream())
+        if (watcher->stream() && !holdsNothing(*watcher))
             watchers.push_back(watcher);
     }
+    if (watchers.empty())
+        return {};
     std::vector<StreamLength> lengths = witnessesOf(container, traits, watchers, findings, tail);
     // All packets were read already where the file ended first, or the look at its tail read on to
     // its end, or the file's layout counted them.
-    const bool allCounted = !goesOn || tail.readThrough || tail.layoutCounted;
+    const bool allCounted = allRead || tail.layoutCounted;
     if (!allCounted)
         decideLengths(lengths);
     for (size_t index = 0; index < lengths.size() && allCounted; ++index) {
@@ -213,13 +233,18 @@ Survey survey(Container& container)
     for (size_t index = 0; index < lengths.size(); ++index) {
         if (!lengths[index].end)
             lengths[index].end = countedEnd(*watchers[index], lengths[index]);
+        lengths[index].borneOut = watchers[index]->follows();
     }
     judgeOutliers(lengths);
     Survey found;
     found.onePicture = onePicture;
     for (size_t index = 0; index < lengths.size(); ++index) {
         Watcher& watcher = *watchers[index];
-        (&watcher == &video ? found.video : found.sound) = watcher.result(*lengths[index].end);
+        std::optional<StreamSurvey> result =
+            watcher.result({lengths[index].start, *lengths[index].end});
+        if (result)
+            result->decidedBy = lengths[index].decision;
+        (&watcher == &video ? found.video : found.sound) = std::move(result);
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/korva/length_decision.h"
 #include "imports/korva/stream_reader.h"
 
 #include <vector>
@@ -20,6 +21,7 @@ struct StreamSurvey {
     // Of sound whose packets are stamped one tick each on a clock far finer than they last, as an
     // AVI file's header may set it: the span counts them at what each lasts.
     bool blocksCounted = false;
+    Decision decidedBy;
 };
 
 // What a look at the beginning and the end of a file shows. Streams that do not decode are absent.

@@ -141,6 +141,23 @@ bool Watcher::steadySize() const
     return std::ranges::all_of(std::span(headSizes).subspan(1), within);
 }
 
+bool Watcher::follows() const
+{
+    constexpr double farOff = 10;
+    if (!count.follows())
+        return false;
+    if (found.stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO || found.frames.size() < 2)
+        return true;
+    const AVFrame& frame = *found.frames[1].frame;
+    if (frame.sample_rate <= 0 || frame.nb_samples <= 0)
+        return true;
+    const double samples = static_cast<double>(frame.nb_samples) / frame.sample_rate;
+    const auto near = [&](double seconds) {
+        return seconds <= 0 || (seconds < farOff * samples && seconds > samples / farOff);
+    };
+    return near(count.usualDuration()) && near(count.usualSpacing());
+}
+
 std::optional<Witness> Watcher::declared(double heldShare, double from) const
 {
     const AVStream& stream = *found.stream;
@@ -172,6 +189,11 @@ std::optional<Witness> Watcher::listed() const
     return std::nullopt;
 }
 
+bool Watcher::listsNoPacket() const
+{
+    return avformat_index_get_entries_count(const_cast<AVStream*>(found.stream)) == 0;
+}
+
 std::optional<double> Watcher::pcmBytesEnd() const
 {
     const AVCodecParameters& coding = *found.stream->codecpar;
@@ -182,11 +204,11 @@ std::optional<double> Watcher::pcmBytesEnd() const
     return start() + static_cast<double>(bytes) * 8 / static_cast<double>(coding.bit_rate);
 }
 
-std::optional<StreamSurvey> Watcher::result(double end)
+std::optional<StreamSurvey> Watcher::result(TimeSpan span)
 {
     if (!found.stream || (framesWanted > 0 && found.frames.empty()))
         return std::nullopt;
-    found.span = {count.start(), end};
+    found.span = span;
     found.blocksCounted = countsBlocks();
     return std::move(found);
 }

@@ -16,6 +16,11 @@ public:
     const AVStream* stream() const { return found.stream; }
     double start() const { return count.start(); }
     double end() const;
+    // Its packets follow one another, as far as they were read.
+    // Of sound, the packets' durations and the steps between their times, on the container's
+    // clock, are those of the samples that they decode to at the codec's rate, within ten times:
+    // the clock is not spoiled.
+    bool follows() const;
     // The time of the first packet, before the samples that it tells to skip. Where a format's
     // packets carry no times, FFmpeg counts them, and the header's length, from there, but moves
     // the stream's start on by what is skipped, as an MP3 encoder's delay.
@@ -55,13 +60,15 @@ public:
     // The tables of an MP4 file list each packet with its time and place: the last that the file
     // holds ends where the stream does, as one packet lasts after the one before it.
     std::optional<Witness> listed() const;
+    // The tables of an MP4 file list no packet of the stream.
+    bool listsNoPacket() const;
 
     // Samples of a fixed size, alone in the file from the first packet on, last as long as their
     // bytes at their rate do.
     std::optional<double> pcmBytesEnd() const;
 
-    // What was found, the stream taken to end there; none for a stream that did not decode.
-    std::optional<StreamSurvey> result(double end);
+    // What was found, the stream taken to span that; none for a stream that did not decode.
+    std::optional<StreamSurvey> result(TimeSpan span);
 
 private:
     void noteEnd(const AVPacket& packet);

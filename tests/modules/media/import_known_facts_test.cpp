@@ -63,26 +63,36 @@ TEST(ImportKnownFacts, ASecondOpenReadsNothingButWhatItsPictureNeeds)
     ffmpeg(largePictures + "-c:a pcm_s16le film.avi");
     writeFirstPart("film.avi", "cut.avi");
     ffmpeg("-i film.avi -c:v copy -c:a mp2 film.ts");
+    // The plug-in stays loaded, and keeps what it found, while no clip is open.
+    const SQDynamicLibrary plugin("imports/ImpKorva.dll");
     for (const std::string file : {"film.avi", "cut.avi", "film.ts"}) {
         const std::uintmax_t size = std::filesystem::file_size(file);
         ASSERT_GT(size, 10'000'000u) << file;
         const std::uintmax_t needed = endOfPicture(file, packetsForFirstPicture) + seekSlack;
-        std::uintmax_t before = bytesRead();
-        Clip first(file);
-        const std::uintmax_t firstOpen = bytesRead() - before;
-        ASSERT_TRUE(first.opened) << file;
-        before = bytesRead();
-        first.picture(0);
-        EXPECT_LE(bytesRead() - before, needed) << file << ", its first picture";
+        SQImportInfo firstInfo{};
+        std::string firstTexts[2];
+        std::uintmax_t firstOpen = 0;
+        {
+            std::uintmax_t before = bytesRead();
+            Clip first(file);
+            firstOpen = bytesRead() - before;
+            ASSERT_TRUE(first.opened) << file;
+            before = bytesRead();
+            first.picture(0);
+            EXPECT_LE(bytesRead() - before, needed) << file << ", its first picture";
+            firstInfo = first.info;
+            firstTexts[0] = first.info.firstText;
+            firstTexts[1] = first.info.secondText;
+        } // The clip's closing waits for the picture that it read ahead.
 
-        before = bytesRead();
+        std::uintmax_t before = bytesRead();
         Clip second(file);
         EXPECT_LE(bytesRead() - before, knownFileBytes) << file << ", first read " << firstOpen;
         ASSERT_TRUE(second.opened) << file;
-        EXPECT_EQ(second.info.lengthMs, first.info.lengthMs) << file;
-        EXPECT_STREQ(second.info.firstText, first.info.firstText) << file;
-        EXPECT_STREQ(second.info.secondText, first.info.secondText) << file;
-        EXPECT_EQ(second.info.width, first.info.width) << file;
+        EXPECT_EQ(second.info.lengthMs, firstInfo.lengthMs) << file;
+        EXPECT_EQ(second.info.firstText, firstTexts[0]) << file;
+        EXPECT_EQ(second.info.secondText, firstTexts[1]) << file;
+        EXPECT_EQ(second.info.width, firstInfo.width) << file;
         before = bytesRead();
         second.picture(0);
         EXPECT_LE(bytesRead() - before, needed) << file << ", its second clip's first picture";

@@ -2,6 +2,7 @@
 // and with one field of their header damaged. The right length is where ffmpeg's decoded frames of
 // the intact file end, or those of the cut one.
 
+#include "imports/korva/media_facts.h"
 #include "modules/media/clip.h"
 #include "modules/media/file_bytes.h"
 #include "support/home.h"
@@ -232,6 +233,9 @@ Lengths decodedLengths(const std::string& file)
         std::getline(fields, type, ',');
         std::getline(fields, time, ',');
         std::getline(fields, duration, ',');
+        // Side data comes on lines of its own.
+        if (type != "video" && type != "audio")
+            continue;
         Span& span = type == "video" ? video : sound;
         // The last pictures of a reordering codec in a file without times of showing have none:
         // each follows the one before.
@@ -250,6 +254,10 @@ Lengths decodedLengths(const std::string& file)
             span.step = start - span.lastStart;
         span.lastStart = start;
         const double held = lasts ? std::stod(duration) : span.step;
+        // Frames that end before the time line begins, as an edit list leaves them, are decoded
+        // but never shown.
+        if (start < 0 && start + held < 0.001)
+            continue;
         span.first = std::min(span.first, start);
         span.end = std::max(span.end, start + held);
     }
@@ -287,6 +295,14 @@ const std::string tone10 = "-f lavfi -i sine=f=440:r=44100 -t 10 ";
 const std::string film10 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 10 ";
 const std::string film1 = "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=44100 -t 1 ";
 
+// Files from outside, which show faults that no file made here does; empty where they are absent.
+const std::filesystem::path outsideMedia = SOURCE_FOLDER "/../shared/media";
+
+std::string outsideFile(const char* name)
+{
+    return (outsideMedia / name).string();
+}
+
 void cutAt70(Bytes& bytes)
 {
     bytes.resize(bytes.size() * 7 / 10);
@@ -297,6 +313,48 @@ void cutInHalf(Bytes& bytes)
     bytes.resize(bytes.size() / 2);
 }
 
+const char* nameOf(Witness::Kind kind)
+{
+    switch (kind) {
+    case Witness::Kind::tables: return "tables";
+    case Witness::Kind::header: return "header";
+    case Witness::Kind::tail: return "tail";
+    case Witness::Kind::filmHeader: return "film";
+    case Witness::Kind::bytes: return "bytes";
+    case Witness::Kind::otherStream: return "other";
+    }
+    return "?";
+}
+
+std::string decisionText(const Decision& decision)
+{
+    if (decision.judged)
+        return "judged";
+    if (decision.witnesses.empty())
+        return "counted";
+    std::string text;
+    for (const Witness::Kind kind : decision.witnesses)
+        text.append(text.empty() ? "" : "+").append(nameOf(kind));
+    return text;
+}
+
+// What decided each stream's end, as the plug-in's reader finds it: "v:" the pictures', "s:" the
+// sound's.
+std::string decidingWitnesses(const std::string& file)
+{
+    try {
+        const MediaFacts facts = MediaFacts::read(file);
+        std::string text;
+        if (facts.video)
+            text.append("v:").append(decisionText(facts.video->decidedBy));
+        if (facts.sound)
+            text.append(facts.video ? " s:" : "s:").append(decisionText(facts.sound->decidedBy));
+        return text;
+    } catch (const MediaError&) {
+        return "refused";
+    }
+}
+
 struct Row {
     std::string file;
     double now = 0;
@@ -304,6 +362,7 @@ struct Row {
     std::uintmax_t read = 0;
     bool within = false;
     bool checked = true;
+    std::string decidedBy;
 };
 
 // Makes each kind, opens it and compares; prints the table.
@@ -313,15 +372,18 @@ void runTable(const std::vector<Kind>& kinds)
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.file);
         const std::string intact = std::string("intact-") + kind.file;
-        makeChanged(kind.making, intact, kind.file, kind.change);
-        const Lengths decoded = decodedLengths(kind.ownFrames ? kind.file : intact);
+        const std::string file = kind.making.empty() ? outsideFile(kind.file) : kind.file;
+        if (!kind.making.empty())
+            makeChanged(kind.making, intact, kind.file, kind.change);
+        const Lengths decoded =
+            decodedLengths(kind.ownFrames || kind.making.empty() ? file : intact);
         const double right = kind.soundGoesOn     ? decoded.both
                              : decoded.video >= 0 ? decoded.video
                                                   : decoded.sound;
         ASSERT_GT(right, 0);
 
         const std::uintmax_t before = bytesRead();
-        Clip clip(kind.file);
+        Clip clip(file);
         const std::uintmax_t read = bytesRead() - before;
         ASSERT_TRUE(clip.opened);
         const double now = clip.info.lengthMs / 1000.0;
@@ -330,15 +392,17 @@ void runTable(const std::vector<Kind>& kinds)
         if (kind.checked) {
             EXPECT_NEAR(now, right, allowed);
         }
-        const std::uintmax_t size = std::filesystem::file_size(kind.file);
+        const std::uintmax_t size = std::filesystem::file_size(file);
         // A damaged file may be read to its end; an intact one never is, once it is large.
         EXPECT_LE(read, std::max<std::uintmax_t>(4'000'000, size / 10) + size);
-        rows.push_back({kind.file, now, right, read, within, kind.checked});
+        rows.push_back(
+            {kind.file, now, right, read, within, kind.checked, decidingWitnesses(file)});
     }
-    std::printf("%-28s %12s %12s %12s\n", "file", "length ms", "right ms", "read bytes");
+    std::printf("%-28s %12s %12s %12s  %s\n", "file", "length ms", "right ms", "read bytes",
+                "decided by");
     for (const Row& row : rows)
-        std::printf("%-28s %12.0f %12.0f %12ju%s\n", row.file.c_str(), row.now * 1000,
-                    row.right * 1000, row.read,
+        std::printf("%-28s %12.0f %12.0f %12ju  %-28s%s\n", row.file.c_str(), row.now * 1000,
+                    row.right * 1000, row.read, row.decidedBy.c_str(),
                     row.within ? "" : (row.checked ? "  wrong" : "  wrong, not mended yet"));
 }
 
@@ -577,7 +641,7 @@ double decodedSamplesLength(const std::string& file)
 // own test data; the right length is where ffmpeg's decode of each ends.
 void runSharedTable(const std::vector<std::string>& files)
 {
-    const std::filesystem::path folder = SHARED_MEDIA_DIR;
+    const std::filesystem::path& folder = outsideMedia;
     if (!std::filesystem::is_directory(folder))
         GTEST_SKIP() << "no folder of outside media files beside the source tree";
     std::vector<Row> rows;
@@ -594,12 +658,14 @@ void runSharedTable(const std::vector<std::string>& files)
         const double now = clip.opened ? clip.info.lengthMs / 1000.0 : 0;
         const double allowed = std::max(0.15, right * 0.03);
         EXPECT_NEAR(now, right, allowed);
-        rows.push_back({file, now, right, read, clip.opened && std::abs(now - right) <= allowed});
+        rows.push_back({file, now, right, read, clip.opened && std::abs(now - right) <= allowed,
+                        true, decidingWitnesses(path)});
     }
-    std::printf("%-28s %12s %12s %12s\n", "file", "length ms", "right ms", "read bytes");
+    std::printf("%-28s %12s %12s %12s  %s\n", "file", "length ms", "right ms", "read bytes",
+                "decided by");
     for (const Row& row : rows)
-        std::printf("%-28s %12.0f %12.0f %12ju%s\n", row.file.c_str(), row.now * 1000,
-                    row.right * 1000, row.read, row.within ? "" : "  wrong");
+        std::printf("%-28s %12.0f %12.0f %12ju  %-28s%s\n", row.file.c_str(), row.now * 1000,
+                    row.right * 1000, row.read, row.decidedBy.c_str(), row.within ? "" : "  wrong");
 }
 
 } // namespace
@@ -746,5 +812,119 @@ TEST(ImportLengthTable, MoreFilms)
          }},
         {"film.h264", h264},
         {"cut.h264", h264, cutAt70, true},
+    });
+}
+
+namespace {
+
+void putAtBox(Bytes& bytes, std::string_view box, std::size_t which, int offset,
+              std::uint64_t value)
+{
+    putBigEndian(bytes, allOf(bytes, box).at(which) + offset, value, 4);
+}
+
+// The fields after an MP4 box's name, in boxes of version 0.
+constexpr int timeScale = 16;    // of mdhd
+constexpr int entryCount = 8;    // of stts
+constexpr int firstEntry = 12;   // of stco, and the first edit's duration of elst
+constexpr std::size_t video = 0; // ffmpeg writes the pictures' track first
+constexpr std::size_t sound = 1;
+
+} // namespace
+
+// A figure that rests on what the one it checks rests on bears nothing out: one field read twice,
+// or one clock.
+TEST(ImportLengthTable, WitnessesThatAreOne)
+{
+    const std::string fragments = film10 + "-c:v libx264 -g 25 -c:a aac -movflags "
+                                           "frag_keyframe+empty_moov+default_base_moof";
+    runTable({
+        {"fragments-scale-one.mp4", fragments,
+         [](Bytes& bytes) { putAtBox(bytes, "mdhd", video, timeScale, 1); }},
+    });
+}
+
+TEST(ImportLengthTable, WitnessesOfOutsideFiles)
+{
+    if (!std::filesystem::exists(outsideMedia))
+        GTEST_SKIP() << "no outside media files";
+    runTable({
+        // The film and the track declare 2.772 s, the packets tell less.
+        {"mp4-edit-list-past-samples.mp4", "", {}, true, true, true},
+        // FFmpeg starts the sound after its priming, the header's length counts from before it.
+        {"m4a-itunsmpb-priming.m4a", ""},
+        // Pictures 1 ms apart, for 49 ms, beside a second of sound.
+        {"mkv-vobsub.mkv", "", {}, true, true, true},
+        {"mkv-pgs-subtitles.mkv", "", {}, true, true, true},
+        {"mp4-vobsub.mp4", "", {}, true, true, true},
+    });
+}
+
+// A stream's packets that are in the file and follow one another count, whatever the others say;
+// one spoiled until it holds nothing is left out. The right length is that of what ffmpeg decodes
+// of the damaged file.
+TEST(ImportLengthTable, NoStreamCutsAnother)
+{
+    const std::string one = "-f lavfi -i testsrc2=s=64x48:r=25 -f lavfi -i sine=r=44100 -ac 2 -t 1 "
+                            "-c:v libx264 -c:a aac";
+    const auto at = [](const char* box, std::size_t which, int offset, std::uint64_t value) {
+        return [=](Bytes& bytes) { putAtBox(bytes, box, which, offset, value); };
+    };
+    const auto avi = [](const char* type, std::uint32_t rate) {
+        return [=](Bytes& bytes) {
+            putLittleEndian(bytes, aviStreamHeader(bytes, type) + 24, rate, 4);
+        };
+    };
+    constexpr std::uint64_t largest = 0x7FFF'FFFF;
+    runTable({
+        {"sound-stts.mp4", one, at("stts", sound, entryCount, 0), true, true, true},
+        {"video-stts.mp4", one, at("stts", video, entryCount, 0), true, true, true},
+        {"sound-stts.mov", one, at("stts", sound, entryCount, 0), true, true, true},
+        {"sound-stco.mp4", one, at("stco", sound, firstEntry, 0x7FFF'FFF0), true, true, true},
+        {"video-scale.mp4", one, at("mdhd", video, timeScale, largest), true, true, true},
+        {"sound-scale.mp4", one, at("mdhd", sound, timeScale, largest), true, true, true},
+        {"video-scale.mov", one, at("mdhd", video, timeScale, largest), true, true, true},
+        {"sound-elst.mp4", one, at("elst", sound, firstEntry, 0), true, true, true},
+        {"fragments-scale.mp4", one + " -movflags frag_keyframe+empty_moov+default_base_moof",
+         at("mdhd", video, timeScale, largest), true, true, true},
+        {"video-rate.avi", one + " -c:a libmp3lame", avi("vids", largest), true, true, true},
+        {"sound-rate-largest.avi", one + " -c:a libmp3lame", avi("auds", largest), true, true,
+         true},
+        // Streams that truly differ.
+        {"pictures-ms-apart.mkv",
+         "-f lavfi -i testsrc2=s=64x48:r=1000:d=0.05 -f lavfi -i sine=r=44100:d=1 -c:v libx264 "
+         "-c:a aac",
+         {},
+         false,
+         true,
+         true},
+        {"cut-short-sound.mkv",
+         "-f lavfi -i testsrc2=s=160x120:r=25:d=10 -f lavfi -i sine=r=44100:d=3 -c:v libx264 "
+         "-c:a aac",
+         [](Bytes& bytes) { bytes.resize(bytes.size() * 95 / 100); }, true, true, true},
+        {"short-pictures.webm",
+         "-f lavfi -i testsrc2=s=160x120:r=25:d=3 -f lavfi -i sine=r=48000:d=10 -c:v libvpx-vp9 "
+         "-deadline realtime -c:a libopus",
+         {},
+         false,
+         true,
+         true},
+    });
+}
+
+TEST(ImportLengthTable, SpoiledClocks)
+{
+    runTable({
+        {"tfdt-far.mp4", film10 + "-c:v libx264 -g 25 -c:a aac -movflags frag_keyframe+empty_moov",
+         [](Bytes& bytes) {
+             const std::size_t box = firstOf(bytes, "tfdt");
+             const int size = bytes.at(box + 4) == 1 ? 8 : 4;
+             putBigEndian(bytes, box + 8, size == 8 ? std::uint64_t{1} << 62 : 0xFFFF'FFFF, size);
+         },
+         false, false},
+        {"video-scale-largest.avi", film1 + "-c:v libx264 -c:a libmp3lame",
+         [](Bytes& bytes) {
+             putLittleEndian(bytes, aviStreamHeader(bytes, "vids") + 20, 0x7FFF'FFFF, 4);
+         }},
     });
 }

@@ -268,6 +268,30 @@ TEST(ImportSound, CountedOnAFinerClockPlaysAsDecoded)
     }
 }
 
+// A sound clock so fine that all blocks fall within a millisecond: the blocks play as ffmpeg
+// decodes them, beside the pictures of the intact file, and the clip lasts as long as both.
+TEST(ImportSound, WhoseClockIsSpoiledBesidePicturesPlaysAsDecoded)
+{
+    ffmpeg(numberedFrames("25", 2) + clicks(44100, 2) + "-c:v mpeg4 -c:a libmp3lame whole.avi");
+    Bytes bytes = readFile("whole.avi").value();
+    putLittleEndian(bytes, firstOf(bytes, "auds") + 24, 0x7FFF'FFFF, 4);
+    writeTestFile("fine.avi", bytes);
+
+    const Samples decoded = decodeSamples("fine.avi");
+    ASSERT_GT(decoded.size(), 44100u * 19 / 10);
+    Clip clip("fine.avi");
+    ASSERT_TRUE(clip.opened);
+    EXPECT_NEAR(clip.info.lengthMs, 2000, 100);
+    Clip intact("whole.avi");
+    for (const int half : {0, 3, 1}) {
+        clip.seekSound(half * 500 + 170);
+        EXPECT_NEAR(loudest(clip.sound(200, 44100)),
+                    loudest(part(decoded, (half * 500 + 170) * 441 / 10, 8820)), 44)
+            << half;
+        EXPECT_EQ(clip.numberAt(half * 500 + 170), intact.numberAt(half * 500 + 170)) << half;
+    }
+}
+
 TEST(ImportSound, OfAFilmWhoseFirstPictureTellsADamagedTimeStaysInStep)
 {
     ffmpeg(numberedFrames("25", 4) + clicks(44100, 4) + "-c:v libx264 -g 25 -c:a aac intact.flv");
@@ -410,7 +434,7 @@ int lagAgainst(const Samples& stretch, const Samples& reference, int expected)
 // puts it, and where ffmpeg's decode of the whole file does, counted from the pictures' start.
 TEST(ImportSound, OfOutsideFilesIsWhereFfmpegPutsItAfterEachSeek)
 {
-    const std::filesystem::path folder = SHARED_MEDIA_DIR;
+    const std::filesystem::path folder = SOURCE_FOLDER "/../shared/media";
     if (!std::filesystem::is_directory(folder))
         GTEST_SKIP() << "no folder of outside media files beside the source tree";
     const std::pair<const char*, std::vector<int>> cases[] = {

@@ -23,7 +23,7 @@ StreamLength streamOf(double start, std::vector<Witness> witnesses, bool judges 
 
 } // namespace
 
-TEST(LengthDecision, RestsOnTwoWitnessesOfDifferentKindsThatAgreeWithinATenth)
+TEST(LengthDecision, RestsOnTwoWitnessesThatAreTwoAndAgreeWithinATenth)
 {
     const struct {
         const char* what;
@@ -37,7 +37,20 @@ TEST(LengthDecision, RestsOnTwoWitnessesOfDifferentKindsThatAgreeWithinATenth)
         {"over a tenth apart", {{Kind::header, 10}, {Kind::tail, 11.2}}, std::nullopt},
         {"one witness", {{Kind::tail, 10}}, std::nullopt},
         {"two of one kind", {{Kind::header, 10}, {Kind::header, 10}}, std::nullopt},
-        {"film and track", {{Kind::header, 3}, {Kind::filmHeader, 3}}, 3},
+        // Two declared figures agree with nothing, nor two of one field or one clock.
+        {"film and track", {{Kind::header, 3}, {Kind::filmHeader, 3}}, std::nullopt},
+        {"times counted from the header",
+         {{Kind::header, 10000}, {Kind::tail, 10000, Witness::Ground::streamField}},
+         std::nullopt},
+        {"times counted from the header, and the bytes",
+         {{Kind::header, 10000},
+          {Kind::tail, 10, Witness::Ground::streamField},
+          {Kind::bytes, 10.2}},
+         10},
+        {"the film, and where the others end",
+         {{Kind::filmHeader, 10}, {Kind::otherStream, 9.5}},
+         std::nullopt},
+        {"tables and header", {{Kind::tables, 3.1}, {Kind::header, 3}}, 3},
         {"none", {}, std::nullopt},
         {"before the start", {{Kind::header, 2}, {Kind::tail, 2}}, std::nullopt},
         {"not a number", {{Kind::header, NAN}, {Kind::tail, NAN}}, std::nullopt},
@@ -64,7 +77,7 @@ TEST(LengthDecision, AStreamWithoutAgreementIsDecidedByTheOthers)
 
     // The other's end is one witness: with nothing else to agree, the packets are counted.
     std::vector<StreamLength> alone = {
-        streamOf(0, {{Kind::header, 1}, {Kind::filmHeader, 1}}),
+        streamOf(0, {{Kind::header, 1}, {Kind::tail, 1}}),
         streamOf(0, {{Kind::header, 500}}),
         streamOf(0, {{Kind::header, 1.05}}),
     };
@@ -72,23 +85,52 @@ TEST(LengthDecision, AStreamWithoutAgreementIsDecidedByTheOthers)
     EXPECT_EQ(alone[0].end, 1);
     EXPECT_EQ(alone[1].end, std::nullopt);
     EXPECT_EQ(alone[2].end, 1.05);
+    EXPECT_EQ(alone[2].decision.witnesses, (std::vector{Kind::header, Kind::otherStream}));
+
+    // The film's length, which the longer stream bears out, tells nothing of a shorter one.
+    std::vector<StreamLength> shorter = {
+        streamOf(0, {{Kind::filmHeader, 10}, {Kind::tail, 9.44}}),
+        streamOf(0, {{Kind::filmHeader, 10}}),
+    };
+    decideLengths(shorter);
+    EXPECT_EQ(shorter[0].end, 9.44);
+    EXPECT_EQ(shorter[1].end, std::nullopt);
 }
 
 TEST(LengthDecision, AStreamFarOffTheOthersIsJudgedByThem)
 {
-    const auto judged = [](double video, double sound, bool videoJudges = true) {
+    const auto judged = [](double video, double sound, bool videoJudges = true,
+                           bool videoBorneOut = true, bool soundBorneOut = true) {
         std::vector<StreamLength> streams = {streamOf(0, {}, videoJudges, video),
                                              streamOf(0, {}, true, sound)};
+        streams[0].borneOut = videoBorneOut;
+        streams[1].borneOut = soundBorneOut;
         judgeOutliers(streams);
         return std::pair(*streams[0].end, *streams[1].end);
     };
-    // A damaged clock spreads one stream over hours.
-    EXPECT_EQ(judged(1.04, 1280000), std::pair(1.04, 1.04));
-    EXPECT_EQ(judged(2147483, 1.0), std::pair(1.0, 1.0));
-    // Within ten times, each keeps its own; sound may well outlast a short film.
+    // A damaged clock spreads one stream over hours, and its packets do not follow one another.
+    EXPECT_EQ(judged(1.04, 1280000, true, true, false), std::pair(1.04, 1.04));
+    EXPECT_EQ(judged(2147483, 1.0, true, false, true), std::pair(1.0, 1.0));
+    // Packets that follow one another count, however far the others go: sound may well outlast
+    // a short film, and pictures a short sound.
     EXPECT_EQ(judged(1, 9.5), std::pair(1.0, 9.5));
+    EXPECT_EQ(judged(0.049, 1.01), std::pair(0.049, 1.01));
+    EXPECT_EQ(judged(10, 0.5), std::pair(10.0, 0.5));
+    // Nor does one whose packets do not judge another.
+    EXPECT_EQ(judged(0.04, 1280000, true, false, false), std::pair(0.04, 1280000.0));
     // One picture tells nothing of the sound's length, and takes it.
     EXPECT_EQ(judged(0.04, 60, false), std::pair(60.0, 60.0));
+
+    // A clock of one tick a second spreads the start as well, beyond the other's end: the judged
+    // stream starts with it.
+    std::vector<StreamLength> spread = {streamOf(1024, {}, true, 128513),
+                                        streamOf(0, {}, true, 10)};
+    spread[0].borneOut = false;
+    judgeOutliers(spread);
+    EXPECT_EQ(spread[0].start, 0);
+    EXPECT_EQ(spread[0].end, 10);
+    EXPECT_TRUE(spread[0].decision.judged);
+    EXPECT_FALSE(spread[1].decision.judged);
 }
 
 TEST(PacketCount, APacketThatDepartsFarFromThoseBeforeItGoesOnFromThem)
@@ -161,4 +203,22 @@ TEST(PacketCount, AfterASeekTakesTheFirstTimeAsItComes)
     count.note(0, 1);
     count.note(5000, 1);
     EXPECT_EQ(count.end(), 2);
+}
+
+TEST(PacketCount, FollowsWhereFewPacketsDepartAndNoneLastsLong)
+{
+    const auto follows = [](double step, double duration, int damaged = 0) {
+        PacketCount count(0, false);
+        for (int packet = 0; packet < 20; ++packet)
+            count.note(packet < 20 - damaged ? packet * step : 1e6 * packet, duration);
+        return count.follows();
+    };
+    EXPECT_TRUE(follows(0.04, 0.04, 0));
+    EXPECT_TRUE(follows(0.001, 0.001, 0));
+    EXPECT_TRUE(follows(0.04, 0.04, 2));
+    EXPECT_FALSE(follows(0.04, 0.04, 15));
+    // A clock of one tick a second, as of a damaged time scale: each picture lasts 512 s.
+    EXPECT_FALSE(follows(512, 512));
+    // The same where the durations tell a second each.
+    EXPECT_FALSE(follows(512, 1));
 }
