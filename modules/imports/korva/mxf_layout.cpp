@@ -17,6 +17,15 @@ constexpr size_t keySize = 16;
 // After the versions, the size of the KAG, this partition's place and the previous one's.
 constexpr size_t footerPlaceAt = 2 + 2 + 4 + 8 + 8;
 constexpr size_t longestBerLength = 8;
+// Every key of a triplet begins so.
+constexpr std::array<uint8_t, 4> keyPrefix = {0x06, 0x0E, 0x2B, 0x34};
+// The key of an essence element, but for its version at `versionAt`; its last four bytes tell its
+// track.
+constexpr std::array<uint8_t, 12> elementKey = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02,
+                                                0x01, 0x01, 0x0D, 0x01, 0x03, 0x01};
+constexpr size_t versionAt = 7;
+// Enough for a walk over a few hours of pictures with their sound, and the sets between them.
+constexpr int64_t mostTriplets = 8'000'000;
 
 uint64_t bigEndian(std::span<const uint8_t> bytes)
 {
@@ -26,33 +35,128 @@ uint64_t bigEndian(std::span<const uint8_t> bytes)
     return value;
 }
 
+// The head of the file, read once: enough for the header partition's pack wherever the run-in ends.
+std::vector<uint8_t> readHead(const ReadAt& read, int64_t size)
+{
+    const size_t wanted = longestRunIn + keySize + 1 + longestBerLength + footerPlaceAt + 8;
+    std::vector<uint8_t> head(static_cast<size_t>(std::clamp<int64_t>(size, 0, wanted)));
+    head.resize(read(0, head));
+    return head;
+}
+
+// Where the header partition's pack begins in the head.
+std::optional<size_t> headerPartitionAt(const std::vector<uint8_t>& head)
+{
+    const auto searched = head.begin() + std::min(head.size(), longestRunIn + keySize);
+    const auto key = std::search(head.begin(), searched, partitionKey.begin(), partitionKey.end());
+    const auto at = static_cast<size_t>(key - head.begin());
+    if (key == searched || at + keySize + 1 > head.size() ||
+        head[at + partitionKey.size()] != headerPartition)
+        return std::nullopt;
+    return at;
+}
+
+// How many bytes a BER length that begins with `first` takes, that byte included; none where no
+// length of at most eight bytes begins so.
+std::optional<size_t> berSize(uint8_t first)
+{
+    if (!(first & 0x80))
+        return 1;
+    const size_t lengthBytes = first & 0x7F;
+    if (lengthBytes == 0 || lengthBytes > longestBerLength)
+        return std::nullopt;
+    return 1 + lengthBytes;
+}
+
+bool isElementKey(std::span<const uint8_t> key)
+{
+    for (size_t at = 0; at < elementKey.size(); ++at) {
+        if (at != versionAt && key[at] != elementKey[at])
+            return false;
+    }
+    return true;
+}
+
+uint32_t trackOf(std::span<const uint8_t> key)
+{
+    return static_cast<uint32_t>(bigEndian(key.subspan(elementKey.size(), 4)));
+}
+
 } // namespace
 
 std::optional<int64_t> readMxfFooterPlace(const ReadAt& read, int64_t size)
 {
-    // The head, read once: the pack's key wherever the run-in ends, its length and its fields.
-    const size_t wanted = longestRunIn + keySize + 1 + longestBerLength + footerPlaceAt + 8;
-    std::vector<uint8_t> head(static_cast<size_t>(std::clamp<int64_t>(size, 0, wanted)));
-    head.resize(read(0, head));
-    const auto searched = head.begin() + std::min(head.size(), longestRunIn + keySize);
-    const auto key = std::search(head.begin(), searched, partitionKey.begin(), partitionKey.end());
-    const size_t at = static_cast<size_t>(key - head.begin());
-    if (key == searched || at + keySize + 1 > head.size() ||
-        head[at + partitionKey.size()] != headerPartition)
+    const std::vector<uint8_t> head = readHead(read, size);
+    const std::optional<size_t> at = headerPartitionAt(head);
+    if (!at)
         return std::nullopt;
-    size_t value = at + keySize + 1;
-    const uint8_t first = head[at + keySize];
-    if (first & 0x80) {
-        const size_t lengthBytes = first & 0x7F;
-        if (lengthBytes == 0 || lengthBytes > longestBerLength)
-            return std::nullopt;
-        value += lengthBytes;
-    }
-    if (value + footerPlaceAt + 8 > head.size())
+    const std::optional<size_t> lengthSize = berSize(head[*at + keySize]);
+    const size_t value = *at + keySize + lengthSize.value_or(0);
+    if (!lengthSize || value + footerPlaceAt + 8 > head.size())
         return std::nullopt;
     const uint64_t footer = bigEndian(std::span(head).subspan(value + footerPlaceAt, 8));
     // Places are counted from the header partition, after the run-in.
-    if (footer == 0 || footer > static_cast<uint64_t>(INT64_MAX) - at)
+    if (footer == 0 || footer > static_cast<uint64_t>(INT64_MAX) - *at)
         return std::nullopt;
-    return static_cast<int64_t>(at + footer);
+    return static_cast<int64_t>(*at + footer);
+}
+
+std::optional<std::map<uint32_t, MxfElements>> countMxfElements(const ReadAt& read, int64_t size)
+{
+    const std::optional<size_t> first = headerPartitionAt(readHead(read, size));
+    if (!first)
+        return std::nullopt;
+    // A key and the usual length of four bytes, in one read; a longer length is read on.
+    constexpr size_t usualHead = keySize + 4;
+    std::map<uint32_t, MxfElements> elements;
+    int64_t triplets = 0;
+    // Each step goes on beyond the head that it read, so no place is visited twice.
+    for (auto place = static_cast<int64_t>(*first); place < size; ++triplets) {
+        if (triplets == mostTriplets)
+            return std::nullopt;
+        std::array<uint8_t, keySize + 1 + longestBerLength> head{};
+        size_t held = read(place, std::span(head).first(usualHead));
+        // A head torn off by the end tells no packet, nor does FFmpeg read one from it.
+        if (held < keySize + 1)
+            break;
+        if (!std::equal(keyPrefix.begin(), keyPrefix.end(), head.begin()))
+            return std::nullopt;
+        const std::optional<size_t> lengthSize = berSize(head[keySize]);
+        if (!lengthSize)
+            return std::nullopt;
+        const size_t headSize = keySize + *lengthSize;
+        if (held < headSize && place + static_cast<int64_t>(held) < size)
+            held += read(place + static_cast<int64_t>(held),
+                         std::span(head).subspan(held, headSize - held));
+        if (held < headSize)
+            break;
+        const uint64_t length =
+            *lengthSize == 1 ? head[keySize]
+                             : bigEndian(std::span(head).subspan(keySize + 1, *lengthSize - 1));
+        const int64_t value = place + static_cast<int64_t>(headSize);
+        const int64_t left = size - value;
+        const bool reachesEnd = length >= static_cast<uint64_t>(left);
+        const std::span<const uint8_t> key = std::span(head).first(keySize);
+        if (isElementKey(key)) {
+            const int64_t bytes = reachesEnd ? left : static_cast<int64_t>(length);
+            // One with no bytes in the file is none that FFmpeg hands out.
+            if (bytes > 0 || !reachesEnd) {
+                MxfElements& track = elements[trackOf(key)];
+                ++track.count;
+                track.bytes += bytes;
+            }
+        }
+        if (reachesEnd)
+            break;
+        place = value + static_cast<int64_t>(length);
+    }
+    return elements;
+}
+
+std::optional<uint32_t> mxfElementTrackAt(const ReadAt& read, int64_t place)
+{
+    std::array<uint8_t, keySize> key{};
+    if (place < 0 || read(place, key) < key.size() || !isElementKey(key))
+        return std::nullopt;
+    return trackOf(key);
 }

@@ -2,6 +2,7 @@
 
 #include "imports/korva/container.h"
 #include "imports/korva/flv_tail.h"
+#include "imports/korva/mxf_layout.h"
 #include "imports/korva/riff_layout.h"
 #include "imports/korva/watcher.h"
 
@@ -398,6 +399,55 @@ std::optional<Tail> countChunkHeads(const Container& container, const Watcher& v
     return tail;
 }
 
+// How long the essence elements of a stream of an MXF file that the walk over their heads counted
+// last. Each is a packet that FFmpeg hands out, of a picture or of a picture's sound, and none
+// where the file holds fewer than FFmpeg read at its head: then elements are not packets, as
+// where one holds the whole clip.
+std::optional<double> elementsLength(const Container& container,
+                                     const std::map<uint32_t, MxfElements>& elements,
+                                     const Watcher& watcher)
+{
+    const AVStream& stream = *watcher.stream();
+    const std::optional<uint32_t> track =
+        mxfElementTrackAt(container.bytes(), watcher.firstPosition());
+    const auto found = track ? elements.find(*track) : elements.end();
+    if (found == elements.end() || found->second.count < watcher.packets())
+        return std::nullopt;
+    const AVCodecParameters& codec = *stream.codecpar;
+    if (codec.codec_type == AVMEDIA_TYPE_VIDEO)
+        // A picture lasts one edit unit, one tick of FFmpeg's clock.
+        return container.secondsOf(found->second.count, stream);
+    // Sound is counted by its samples, where they are all of one size.
+    const int64_t sampleBytes =
+        int64_t{av_get_bits_per_sample(codec.codec_id)} * codec.ch_layout.nb_channels / 8;
+    if (sampleBytes <= 0 || codec.sample_rate <= 0)
+        return std::nullopt;
+    return static_cast<double>(found->second.bytes / sampleBytes) / codec.sample_rate;
+}
+
+// An MXF file cut short lost its index of the body, and its packets' times after a seek tell only
+// where the seek went: its elements tell where its streams end, whose heads a walk reads, a few
+// bytes each.
+std::optional<Tail> countElementHeads(const Container& container, const Watcher& video,
+                                      const Watcher& sound)
+{
+    const std::optional<std::map<uint32_t, MxfElements>> elements =
+        countMxfElements(container.bytes(), container.size());
+    if (!elements)
+        return std::nullopt;
+    Tail tail;
+    tail.layoutCounted = true;
+    for (const Watcher* watcher : {&video, &sound}) {
+        if (!watcher->stream())
+            continue;
+        const std::optional<double> length = elementsLength(container, *elements, *watcher);
+        if (!length)
+            return std::nullopt;
+        (watcher == &video ? tail.videoEnd : tail.soundEnd) = watcher->start() + *length;
+    }
+    return tail;
+}
+
 // A look at the last packets by one reader; nothing where it found nothing to go by.
 std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher& video,
                                Watcher& sound, const AVStream& stream, bool declared)
@@ -407,6 +457,7 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     switch (reader) {
     case TailReader::framesBySize: return countFramesBySize(container, video, sound);
     case TailReader::chunkHeads: return countChunkHeads(container, video, sound);
+    case TailReader::elementHeads: return countElementHeads(container, video, sound);
     case TailReader::countedBytes:
         return readCountedTail(container, video, sound, video.stream() ? video : sound, declared);
     case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
@@ -435,6 +486,7 @@ FormatTraits traitsOf(const Container& container)
     traits.clustersFoundFromEnd = matroska;
     traits.framesOfOneSize = std::string_view(container.format().iformat->name) == "dv";
     traits.chunksCounted = container.isFormat("avi");
+    traits.elementsCounted = container.isFormat("mxf");
     traits.filmLength = mp4        ? FormatTraits::FilmLength::own
                         : matroska ? FormatTraits::FilmLength::givenToStreams
                                    : FormatTraits::FilmLength::none;
@@ -444,13 +496,15 @@ FormatTraits traitsOf(const Container& container)
 std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable, bool indexLost,
                                        bool countedPacketsCut)
 {
-    const bool walked = format.chunksCounted && indexLost;
+    const bool walked = (format.chunksCounted || format.elementsCounted) && indexLost;
+    const TailReader walk =
+        format.chunksCounted ? TailReader::chunkHeads : TailReader::elementHeads;
     if (countedPacketsCut)
-        return walked ? std::vector{TailReader::chunkHeads} : std::vector<TailReader>{};
+        return walked ? std::vector{walk} : std::vector<TailReader>{};
     // A file that cannot be sought is read on from where it is.
     std::vector<TailReader> readers;
     if (walked)
-        readers.push_back(TailReader::chunkHeads);
+        readers.push_back(walk);
     if (format.framesOfOneSize)
         readers.push_back(TailReader::framesBySize);
     if (seekable && format.timesCounted)
@@ -472,7 +526,8 @@ std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable
 Tail readTail(Container& container, const FormatTraits& traits, Watcher& video, Watcher& sound,
               const AVStream& stream, bool declared, bool cutAvi)
 {
-    const bool indexLost = cutAvi || (traits.chunksCounted && container.cutAvi());
+    const bool indexLost = cutAvi || (traits.chunksCounted && container.cutAvi()) ||
+                           (traits.elementsCounted && container.isCutMxf());
     for (const TailReader reader :
          tailReadersFor(traits, container.canSeek(), indexLost, declared && cutAvi)) {
         if (const std::optional<Tail> tail =

@@ -28,6 +28,9 @@ struct FormatTraits {
     bool framesOfOneSize = false;
     // Its packets lie in chunks, each with a head of its own, which a walk can count, as AVI's.
     bool chunksCounted = false;
+    // Its packets are elements, each with a key and a length of its own, which a walk can count, as
+    // MXF's.
+    bool elementsCounted = false;
     // How the file's header gives the length of the whole film.
     enum class FilmLength {
         // Only as the longest of the streams'.
@@ -49,6 +52,9 @@ enum class TailReader {
     // The heads of the chunks of packets of an AVI file that lost its index are walked over to its
     // end, without FFmpeg, and count its packets.
     chunkHeads,
+    // The heads of the elements of an MXF file cut short, which lost its index with its end, are
+    // walked over to its end, without FFmpeg, and count its packets.
+    elementHeads,
     // The bytes at the bit rate tell where the sound ends; where they do not bear the header out,
     // the packets are read from a place that the format computes.
     countedBytes,
@@ -67,7 +73,8 @@ enum class TailReader {
 // find nothing to go by. A file whose chunks are counted and that lost its index with its end is
 // walked over first. Where its header counts the packets that it held and its packets tell no
 // times (an AVI file whose header declares its streams' lengths), a seek would count them all
-// from the start: only the walk, and where that finds nothing, none.
+// from the start: only the walk, and where that finds nothing, none. The same holds of a file
+// whose elements are counted.
 std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable, bool indexLost,
                                        bool countedPacketsCut);
 

@@ -166,7 +166,22 @@ bool MxfLayoutTarget::run(const Bytes& content)
     const std::optional<int64_t> footer = readMxfFooterPlace(file.reader(), file.size());
     require(file.read <= 80 * 1024, "only the head is read");
     require(!footer || *footer > 0, "the footer lies after the header's start");
-    return footer.has_value();
+    const int64_t before = file.read;
+    const std::optional<std::map<uint32_t, MxfElements>> elements =
+        countMxfElements(file.reader(), file.size());
+    // The head once more, and then each triplet's head once, at most 25 bytes of 17 or more.
+    require(file.read - before <= 80 * 1024 + 2 * file.size(), "each head is read once");
+    if (elements) {
+        int64_t count = 0;
+        int64_t bytes = 0;
+        for (const auto& [track, held] : *elements) {
+            require(held.count > 0 && held.bytes >= 0, "only tracks with elements");
+            count += held.count;
+            bytes += held.bytes;
+        }
+        require(17 * count + bytes <= file.size(), "each element's head and bytes counted once");
+    }
+    return footer.has_value() || (elements && !elements->empty());
 }
 
 std::vector<Bytes> MxfLayoutTarget::samples()

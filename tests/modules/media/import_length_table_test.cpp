@@ -313,6 +313,14 @@ void cutInHalf(Bytes& bytes)
     bytes.resize(bytes.size() / 2);
 }
 
+// Where the essence element in the middle of an MXF file begins.
+std::size_t middleMxfElement(const Bytes& bytes)
+{
+    const std::vector<std::size_t> elements =
+        allOf(bytes, std::string_view("\x06\x0E\x2B\x34\x01\x02\x01\x01\x0D\x01\x03\x01", 12));
+    return elements.at(elements.size() / 2);
+}
+
 const char* nameOf(Witness::Kind kind)
 {
     switch (kind) {
@@ -784,6 +792,21 @@ TEST(ImportLengthTable, MoreFilms)
          [](Bytes& bytes) { scaleLittleEndian(bytes, allOf(bytes, "OggS").back() + 6, 8, 1000); }},
         {"film.mxf", mxf},
         {"cut.mxf", mxf, cutAt70, true},
+        // Cut, and the middle essence element's length of four bytes set to all ones, or its key
+        // spoiled, past which ffmpeg looks for the next.
+        {"element-length.mxf", mxf,
+         [](Bytes& bytes) {
+             cutAt70(bytes);
+             const std::size_t element = middleMxfElement(bytes);
+             putBigEndian(bytes, element + 17, 0xFFFFFF, 3);
+         },
+         true},
+        {"element-key.mxf", mxf,
+         [](Bytes& bytes) {
+             cutAt70(bytes);
+             putBigEndian(bytes, middleMxfElement(bytes), 0, 4);
+         },
+         true},
         // Each Duration of eight bytes, local tag 0x0202, a thousand times as long.
         {"duration.mxf", mxf,
          [](Bytes& bytes) {

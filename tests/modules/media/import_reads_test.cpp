@@ -112,9 +112,13 @@ void checkReads(const Kind& kind)
 } // namespace
 
 // DV's frames are all of one size, and an AVI file that lost its index with its end is walked over
-// by the heads of its chunks.
+// by the heads of its chunks, and an MXF file that lost it by the heads of its elements.
 TEST(ImportReads, OfFramesAndChunksCountedWithoutTheirData)
 {
+    // Copied over a loop from a broadcast stream, whose times follow each other, and the sound
+    // decoded anew into PCM.
+    const std::string mpeg2 = "-f lavfi -i testsrc2=s=640x360:r=25 -f lavfi -i sine=r=48000 -t 4 "
+                              "-c:v mpeg2video -q:v 2 -c:a mp2 -f mpegts";
     for (const Kind& kind : {
              Kind{"pal.dv", pal, "-f dv"},
              {"cut-pal.dv", pal, "-f dv", true},
@@ -122,6 +126,9 @@ TEST(ImportReads, OfFramesAndChunksCountedWithoutTheirData)
              {"film.avi", intra + "-c:a libmp3lame", ""},
              {"cut.avi", intra + "-c:a libmp3lame", "", true},
              {"cut-pcm.avi", intra + "-c:a pcm_s16le", "", true, 777},
+             {"film.mxf", mpeg2, "-c:a pcm_s16le"},
+             {"cut.mxf", mpeg2, "-c:a pcm_s16le", true},
+             {"torn.mxf", mpeg2, "-c:a pcm_s16le", true, 5555},
          })
         checkReads(kind);
 }
