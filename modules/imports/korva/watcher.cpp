@@ -109,6 +109,10 @@ void Watcher::watch(const AVPacket& packet)
     const bool readShort = packet.flags & AV_PKT_FLAG_CORRUPT;
     if (tornEnd >= 0 && packet.pos >= 0 && packet.pos + packet.size > tornEnd - (readShort ? 1 : 0))
         return;
+    // A packet that an edit list leaves out before the film begins is decoded, as the pictures
+    // after it need it, but never shown: it tells nothing of where the stream starts or ends.
+    if (packet.flags & AV_PKT_FLAG_DISCARD)
+        return decode(&packet);
     ++packetCount;
     if (firstPlace < 0 && !inTail)
         firstPlace = packet.pos;
