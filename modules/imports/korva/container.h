@@ -188,4 +188,6 @@ private:
     // What the searches for a Matroska file's last clusters read, by place, up to a bound.
     mutable std::vector<std::pair<int64_t, std::vector<uint8_t>>> searchedWindows;
     mutable int64_t searchedBytes = 0;
+    // Where the clusters of a Matroska file give way to bytes that are no part of them.
+    mutable std::optional<int64_t> matroskaJunk;
 };

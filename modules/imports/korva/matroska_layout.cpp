@@ -425,13 +425,18 @@ std::vector<MatroskaCluster> findClustersFromEnd(const ReadAt& read, int64_t siz
     return found;
 }
 
-std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
-                                              const MatroskaLayout& layout, int64_t from,
-                                              size_t most, uint64_t longestStep)
+namespace {
+
+// The walk over the heads of the parts from `from` on. Where `junkEnds`, a head that is no part's,
+// or a cluster that does not follow the one before, ends it; otherwise nothing is found then.
+WalkedClusters walkClusters(const ReadAt& read, int64_t size, const MatroskaLayout& layout,
+                            int64_t from, size_t most, uint64_t longestStep, bool junkEnds)
 {
-    // Clusters follow the last one that an index lists for seconds, a few dozen of them.
+    // Clusters follow the last one that an index lists for seconds, a few dozen of them; from the
+    // first, a few hours of them.
     constexpr int mostParts = 100'000;
     std::vector<MatroskaCluster> walked;
+    std::optional<int64_t> junk;
     std::array<uint8_t, clusterHeadBytes> bytes{};
     // Every step goes on by the length of a head at least, so no place is visited twice.
     int64_t place = std::max(from, layout.firstCluster);
@@ -440,18 +445,22 @@ std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
             return {};
         const std::span<const uint8_t> held = std::span(bytes).first(read(place, bytes));
         const std::optional<Head> head = readHead(held);
-        if (!head)
-            return {};
-        const int64_t content = place + static_cast<int64_t>(head->length);
-        if (head->id == clusterId) {
-            const std::optional<MatroskaCluster> cluster = clusterAt(held, place, layout);
-            if (!cluster)
+        std::optional<MatroskaCluster> cluster;
+        if (head && head->id == clusterId)
+            cluster = clusterAt(held, place, layout);
+        const bool follows =
+            cluster &&
+            (walked.empty() || (cluster->timecode >= walked.back().timecode &&
+                                cluster->timecode - walked.back().timecode <= longestStep));
+        if (!head || (head->id == clusterId && !follows)) {
+            if (!junkEnds)
                 return {};
-            if (!walked.empty() && (cluster->timecode < walked.back().timecode ||
-                                    cluster->timecode - walked.back().timecode > longestStep))
-                return {};
-            walked.push_back(*cluster);
+            junk = place;
+            break;
         }
+        const int64_t content = place + static_cast<int64_t>(head->length);
+        if (cluster)
+            walked.push_back(*cluster);
         std::optional<int64_t> end;
         if (head->size != unknownSize)
             end = head->size >= size - content ? size : content + head->size;
@@ -463,9 +472,22 @@ std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
     }
     if (walked.empty())
         return {};
-    std::vector<MatroskaCluster> last(walked.rbegin(),
-                                      walked.rbegin() + std::min(walked.size(), most));
-    return last;
+    return {{walked.rbegin(), walked.rbegin() + std::min(walked.size(), most)}, junk};
+}
+
+} // namespace
+
+std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
+                                              const MatroskaLayout& layout, int64_t from,
+                                              size_t most, uint64_t longestStep)
+{
+    return walkClusters(read, size, layout, from, most, longestStep, false).last;
+}
+
+WalkedClusters walkClustersToJunk(const ReadAt& read, int64_t size, const MatroskaLayout& layout,
+                                  size_t most, uint64_t longestStep)
+{
+    return walkClusters(read, size, layout, layout.firstCluster, most, longestStep, true);
 }
 
 namespace {

@@ -49,6 +49,18 @@ std::vector<MatroskaCluster> walkClustersFrom(const ReadAt& read, int64_t size,
                                               const MatroskaLayout& layout, int64_t from,
                                               size_t most, uint64_t longestStep);
 
+// What a walk over the heads of the parts from the first cluster on found, where the file lost its
+// index: the last clusters, up to `most`, the last first; and where it met bytes that are no part
+// of a segment's, as the rest of a file cut short, which ends the walk, or a cluster whose head or
+// time is damaged. Only the heads are read, up to a bounded number of them; nothing where none is
+// found.
+struct WalkedClusters {
+    std::vector<MatroskaCluster> last;
+    std::optional<int64_t> junk;
+};
+WalkedClusters walkClustersToJunk(const ReadAt& read, int64_t size, const MatroskaLayout& layout,
+                                  size_t most, uint64_t longestStep);
+
 // A block of a cluster, by its head alone.
 struct MatroskaBlock {
     // Where its content begins, as FFmpeg tells a packet's place.

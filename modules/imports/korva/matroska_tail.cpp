@@ -12,9 +12,9 @@
 namespace {
 
 // So far before the end of a Matroska file its last clusters are looked for: FFmpeg writes clusters
-// of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the file is read through.
-constexpr int64_t smallestClusterSearch = 16'000'000;
-constexpr int64_t clusterSearchShare = 10;
+// of at most 5 MB, and other writers as a rule of at most 5 s. Beyond, the clusters of a file
+// without an index are walked over from the first.
+constexpr int64_t clusterSearch = 16'000'000;
 // Clusters follow each other within seconds: one far after the one before has a damaged time.
 constexpr double longestClusterStep = 10;
 
@@ -164,8 +164,11 @@ std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) cons
         header = end;
     }
     joined->stretches.push_back({header, layout->firstCluster - header});
-    joined->stretches.push_back({found.back().place, fileSize - found.back().place});
-    keepSearched(*joined, searchedWindows, found.back().place, fileSize);
+    // Up to where the clusters give way to what is no part of them, which FFmpeg would read
+    // through.
+    const int64_t end = std::min(fileSize, matroskaJunk.value_or(fileSize));
+    joined->stretches.push_back({found.back().place, end - found.back().place});
+    keepSearched(*joined, searchedWindows, found.back().place, end);
     try {
         return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
     } catch (const MediaError&) {
@@ -223,8 +226,16 @@ std::vector<MatroskaCluster> Container::lastMatroskaClusterPlaces(size_t cluster
         return count;
     };
     if (found.empty())
-        found = findClustersFromEnd(keeping, fileSize, *layout, clusters,
-                                    std::max(smallestClusterSearch, fileSize / clusterSearchShare),
+        found = findClustersFromEnd(keeping, fileSize, *layout, clusters, clusterSearch,
                                     ticksOfLongestStep(*guide));
+    // Where the end holds no cluster, as where a file cut short is followed by the rest of the
+    // space that was set aside for it, the clusters are walked over from the first by their heads,
+    // up to where the bytes are no longer parts of a segment's.
+    if (found.empty() && !layout->indexed) {
+        const WalkedClusters walked =
+            walkClustersToJunk(read, fileSize, *layout, clusters, ticksOfLongestStep(*guide));
+        found = walked.last;
+        matroskaJunk = walked.junk;
+    }
     return found;
 }

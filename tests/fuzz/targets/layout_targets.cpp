@@ -97,6 +97,17 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
     }
     // A head takes two bytes at least, and a look at each takes in as much as a cluster's.
     require(file.read - beforeWalk <= 32 * file.size() + 1024, "each head is walked over once");
+    const int64_t beforeJunkWalk = file.read;
+    const WalkedClusters toJunk =
+        walkClustersToJunk(file.reader(), file.size(), *layout, 3, longestStep);
+    require(toJunk.last.size() <= 3, "no more clusters walked to than asked for");
+    require(!toJunk.junk || (*toJunk.junk >= layout->firstCluster && *toJunk.junk < file.size() &&
+                             (toJunk.last.empty() || *toJunk.junk > toJunk.last.front().place)),
+            "the junk lies after the last cluster walked to, within the file");
+    require(walked.empty() ||
+                (!toJunk.last.empty() && toJunk.last.front().place == walked.front().place),
+            "a walk that reached the end unhindered finds the same last cluster");
+    require(file.read - beforeJunkWalk <= 32 * file.size() + 1024, "each head is walked over once");
     for (const int64_t cluster : {layout->firstCluster, walked.empty() ? 0 : walked[0].place}) {
         const int64_t beforeBlocks = file.read;
         const std::optional<std::vector<MatroskaBlock>> blocks =

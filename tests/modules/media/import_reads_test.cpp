@@ -221,3 +221,24 @@ TEST(ImportReads, OfAMatroskaFilmWithADamagedLastBlock)
     writeTestFile("damaged.mkv", bytes);
     EXPECT_NEAR(openOf("damaged.mkv").seconds, right, pictureAndAHalf);
 }
+
+// A film cut short and followed by the rest of the space set aside for it, as zeros, holds no
+// cluster near its end: its clusters are walked over from the first, up to where the zeros begin,
+// and the zeros are not read through.
+TEST(ImportReads, OfACutMatroskaFilmFollowedByZeros)
+{
+    constexpr std::uintmax_t zeros = 200'000'000;
+    // The search for the last clusters from the end reads that far.
+    constexpr std::uintmax_t searched = 16'000'000;
+    ffmpeg(reordered + "-cluster_time_limit 1000 film.mkv");
+    Bytes bytes = readFile("film.mkv").value();
+    bytes.resize(bytes.size() * 7 / 10);
+    writeTestFile("cut.mkv", bytes);
+    writeTestFile("cut-zeros.mkv", bytes);
+    std::filesystem::resize_file("cut-zeros.mkv", bytes.size() + zeros);
+    const Opened cut = openOf("cut.mkv");
+    const Opened padded = openOf("cut-zeros.mkv");
+    EXPECT_NEAR(padded.seconds, decodedLength("cut-zeros.mkv"), pictureAndAHalf);
+    EXPECT_NEAR(padded.seconds, cut.seconds, 0.001);
+    EXPECT_LE(padded.read, cut.read + searched + growthAllowed);
+}
