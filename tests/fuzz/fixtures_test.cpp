@@ -45,6 +45,11 @@ TEST(Fixtures, OfRiffLayoutsDoNoHarm)
     runSamplesAndFixtures<RiffLayoutTarget>("rifflayout");
 }
 
+TEST(Fixtures, OfSoundFramesDoNoHarm)
+{
+    runSamplesAndFixtures<SoundFramesTarget>("soundframes");
+}
+
 TEST(Fixtures, OfFlvTailsDoNoHarm)
 {
     runSamplesAndFixtures<FlvTailTarget>("flvtail");

@@ -448,9 +448,29 @@ std::optional<Tail> countElementHeads(const Container& container, const Watcher&
     return tail;
 }
 
+// A bare stream of sound holds no index, nor do its packets tell times: FFmpeg counts them from
+// the first. Its frames' heads tell how many samples each holds, and a walk reads them, a few bytes
+// each.
+std::optional<Tail> countFrameHeads(const Container& container, FramedSound kind,
+                                    const Watcher& video, const Watcher& sound)
+{
+    if (video.stream() || !sound.stream())
+        return std::nullopt;
+    const std::optional<SoundFrames> frames =
+        countSoundFrames(container.bytes(), container.size(), sound.firstPosition(), kind);
+    // Where each packet is a frame, the file holds at least as many as were read at its head.
+    if (!frames || frames->frames < sound.packets() || frames->sampleRate <= 0)
+        return std::nullopt;
+    Tail tail;
+    tail.layoutCounted = true;
+    tail.soundEnd = sound.start() + static_cast<double>(frames->samples) / frames->sampleRate;
+    return tail;
+}
+
 // A look at the last packets by one reader; nothing where it found nothing to go by.
-std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher& video,
-                               Watcher& sound, const AVStream& stream, bool declared)
+std::optional<Tail> readTailBy(TailReader reader, Container& container, const FormatTraits& traits,
+                               Watcher& video, Watcher& sound, const AVStream& stream,
+                               bool declared)
 {
     Tail timed;
     timed.timed = true;
@@ -458,6 +478,9 @@ std::optional<Tail> readTailBy(TailReader reader, Container& container, Watcher&
     case TailReader::framesBySize: return countFramesBySize(container, video, sound);
     case TailReader::chunkHeads: return countChunkHeads(container, video, sound);
     case TailReader::elementHeads: return countElementHeads(container, video, sound);
+    case TailReader::frameHeads:
+        return traits.framedSound ? countFrameHeads(container, *traits.framedSound, video, sound)
+                                  : std::nullopt;
     case TailReader::countedBytes:
         return readCountedTail(container, video, sound, video.stream() ? video : sound, declared);
     case TailReader::tagsFromEnd: return lookAtFlvTail(container, video, sound);
@@ -487,6 +510,10 @@ FormatTraits traitsOf(const Container& container)
     traits.framesOfOneSize = std::string_view(container.format().iformat->name) == "dv";
     traits.chunksCounted = container.isFormat("avi");
     traits.elementsCounted = container.isFormat("mxf");
+    if (container.isFormat("aac"))
+        traits.framedSound = FramedSound::adts;
+    if (container.isFormat("ac3") || container.isFormat("eac3"))
+        traits.framedSound = FramedSound::ac3;
     traits.filmLength = mp4        ? FormatTraits::FilmLength::own
                         : matroska ? FormatTraits::FilmLength::givenToStreams
                                    : FormatTraits::FilmLength::none;
@@ -507,6 +534,8 @@ std::vector<TailReader> tailReadersFor(const FormatTraits& format, bool seekable
         readers.push_back(walk);
     if (format.framesOfOneSize)
         readers.push_back(TailReader::framesBySize);
+    if (format.framedSound)
+        readers.push_back(TailReader::frameHeads);
     if (seekable && format.timesCounted)
         readers.push_back(TailReader::countedBytes);
     if (seekable && format.walksBackFromEnd)
@@ -531,7 +560,7 @@ Tail readTail(Container& container, const FormatTraits& traits, Watcher& video, 
     for (const TailReader reader :
          tailReadersFor(traits, container.canSeek(), indexLost, declared && cutAvi)) {
         if (const std::optional<Tail> tail =
-                readTailBy(reader, container, video, sound, stream, declared))
+                readTailBy(reader, container, traits, video, sound, stream, declared))
             return *tail;
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imports/korva/sound_frames_layout.h"
+
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct FormatTraits {
     // Its packets are elements, each with a key and a length of its own, which a walk can count, as
     // MXF's.
     bool elementsCounted = false;
+    // It is a bare stream of sound frames whose heads tell their sizes and samples, as ADTS's and
+    // AC-3's: a walk can count them.
+    std::optional<FramedSound> framedSound;
     // How the file's header gives the length of the whole film.
     enum class FilmLength {
         // Only as the longest of the streams'.
@@ -55,6 +60,9 @@ enum class TailReader {
     // The heads of the elements of an MXF file cut short, which lost its index with its end, are
     // walked over to its end, without FFmpeg, and count its packets.
     elementHeads,
+    // The heads of the frames of a bare stream of sound are walked over to its end, without
+    // FFmpeg, and count its samples.
+    frameHeads,
     // The bytes at the bit rate tell where the sound ends; where they do not bear the header out,
     // the packets are read from a place that the format computes.
     countedBytes,

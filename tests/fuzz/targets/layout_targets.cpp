@@ -3,6 +3,7 @@
 #include "imports/korva/matroska_layout.h"
 #include "imports/korva/mxf_layout.h"
 #include "imports/korva/riff_layout.h"
+#include "imports/korva/sound_frames_layout.h"
 #include "support/media.h"
 
 #include <algorithm>
@@ -200,4 +201,34 @@ std::vector<Bytes> MxfLayoutTarget::samples()
     return filesMadeBy({"-f lavfi -i testsrc=s=32x24:r=25 -f lavfi -i sine=r=48000 -t 1 -c:v "
                         "mpeg2video -c:a pcm_s16le"},
                        "sample.mxf");
+}
+
+bool SoundFramesTarget::run(const Bytes& content)
+{
+    bool any = false;
+    for (const FramedSound kind : {FramedSound::adts, FramedSound::ac3}) {
+        Reading file(content);
+        const std::optional<SoundFrames> frames =
+            countSoundFrames(file.reader(), file.size(), 0, kind);
+        // A frame takes seven bytes at least, of which a head reads seven.
+        require(file.read <= file.size() + 7, "each head is read once");
+        if (!frames)
+            continue;
+        require(frames->frames >= 0 && 7 * frames->frames <= file.size(),
+                "each frame counted once");
+        require(frames->samples >= 0 && frames->samples <= 4096 * frames->frames,
+                "no frame holds more samples than its head can tell");
+        require(frames->frames == 0 || frames->sampleRate > 0, "the frames tell their rate");
+        any = any || frames->frames > 0;
+    }
+    return any;
+}
+
+std::vector<Bytes> SoundFramesTarget::samples()
+{
+    const std::string tone = "-f lavfi -i sine=r=44100 -t 1 ";
+    std::vector<Bytes> files = filesMadeBy({tone + "-c:a aac -f adts"}, "sample.aac");
+    for (Bytes& file : filesMadeBy({tone + "-c:a ac3", tone + "-c:a eac3 -ac 6"}, "sample.ac3"))
+        files.push_back(std::move(file));
+    return files;
 }

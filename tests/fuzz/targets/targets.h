@@ -57,8 +57,17 @@ public:
     std::vector<Bytes> samples();
 };
 
-// Whatever the bytes, the look at an MXF file's header partition reads only the file's head, once.
+// Whatever the bytes, the look at an MXF file's header partition reads only the file's head, once,
+// and the walk over its triplets reads each one's head once and counts each element once.
 class MxfLayoutTarget {
+public:
+    bool run(const Bytes& content);
+    std::vector<Bytes> samples();
+};
+
+// Whatever the bytes, the walk over the heads of a bare stream's frames of AAC or AC-3 reads each
+// head once and counts each frame once.
+class SoundFramesTarget {
 public:
     bool run(const Bytes& content);
     std::vector<Bytes> samples();

@@ -133,6 +133,21 @@ TEST(ImportReads, OfFramesAndChunksCountedWithoutTheirData)
         checkReads(kind);
 }
 
+// A bare stream of AAC or AC-3 sound has no index, and its packets tell no times: the heads of its
+// frames tell how much each holds.
+TEST(ImportReads, OfBareSoundFramesCountedByTheirHeads)
+{
+    const std::string tone = "-f lavfi -i sine=r=48000 -ac 2 -t 4 ";
+    for (const Kind& kind : {
+             Kind{"tone.aac", tone + "-c:a aac -b:a 256k -f adts", ""},
+             {"cut.aac", tone + "-c:a aac -b:a 256k -f adts", "", true},
+             {"cut.ac3", tone + "-c:a ac3 -b:a 640k", "", true},
+             {"torn.ac3", tone + "-c:a ac3 -b:a 640k", "", true, 7},
+             {"tone.eac3", tone + "-c:a eac3 -b:a 640k", ""},
+         })
+        checkReads(kind);
+}
+
 // The tables of an MP4 file that was cut short tell where its last packets lie.
 TEST(ImportReads, OfCutFilmsWhoseTablesListEachPacket)
 {
