@@ -17,8 +17,6 @@ constexpr size_t keySize = 16;
 // After the versions, the size of the KAG, this partition's place and the previous one's.
 constexpr size_t footerPlaceAt = 2 + 2 + 4 + 8 + 8;
 constexpr size_t longestBerLength = 8;
-// Every key of a triplet begins so.
-constexpr std::array<uint8_t, 4> keyPrefix = {0x06, 0x0E, 0x2B, 0x34};
 // The key of an essence element, but for its version at `versionAt`; its last four bytes tell its
 // track.
 constexpr std::array<uint8_t, 12> elementKey = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02,
@@ -101,34 +99,41 @@ std::optional<int64_t> readMxfFooterPlace(const ReadAt& read, int64_t size)
     return static_cast<int64_t>(*at + footer);
 }
 
-std::optional<std::map<uint32_t, MxfElements>> countMxfElements(const ReadAt& read, int64_t size)
+std::optional<std::map<uint32_t, MxfElements>> countMxfElements(const ReadAt& read, int64_t size,
+                                                                const std::vector<uint32_t>& tracks)
 {
     const std::optional<size_t> first = headerPartitionAt(readHead(read, size));
     if (!first)
         return std::nullopt;
-    // A key and the usual length of four bytes, in one read; a longer length is read on.
-    constexpr size_t usualHead = keySize + 4;
+    // Of each triplet, the end of its key, which tells an element's track, and its length of the
+    // usual four bytes, in one read; a longer length is read on, and the key of an element of a
+    // track that is counted is read whole.
+    constexpr size_t tailAt = keySize - 4;
+    constexpr size_t usualTail = 4 + 4;
     std::map<uint32_t, MxfElements> elements;
+    for (const uint32_t track : tracks)
+        elements[track] = {};
+    int64_t lastElement = -1;
+    int64_t lastElementEnd = 0;
+    int64_t widestStep = 0;
     int64_t triplets = 0;
     // Each step goes on beyond the head that it read, so no place is visited twice.
     for (auto place = static_cast<int64_t>(*first); place < size; ++triplets) {
         if (triplets == mostTriplets)
             return std::nullopt;
         std::array<uint8_t, keySize + 1 + longestBerLength> head{};
-        size_t held = read(place, std::span(head).first(usualHead));
+        size_t known = tailAt + read(place + tailAt, std::span(head).subspan(tailAt, usualTail));
         // A head torn off by the end tells no packet, nor does FFmpeg read one from it.
-        if (held < keySize + 1)
+        if (known < keySize + 1)
             break;
-        if (!std::equal(keyPrefix.begin(), keyPrefix.end(), head.begin()))
-            return std::nullopt;
         const std::optional<size_t> lengthSize = berSize(head[keySize]);
         if (!lengthSize)
             return std::nullopt;
         const size_t headSize = keySize + *lengthSize;
-        if (held < headSize && place + static_cast<int64_t>(held) < size)
-            held += read(place + static_cast<int64_t>(held),
-                         std::span(head).subspan(held, headSize - held));
-        if (held < headSize)
+        if (known < headSize && place + static_cast<int64_t>(known) < size)
+            known += read(place + static_cast<int64_t>(known),
+                          std::span(head).subspan(known, headSize - known));
+        if (known < headSize)
             break;
         const uint64_t length =
             *lengthSize == 1 ? head[keySize]
@@ -136,20 +141,31 @@ std::optional<std::map<uint32_t, MxfElements>> countMxfElements(const ReadAt& re
         const int64_t value = place + static_cast<int64_t>(headSize);
         const int64_t left = size - value;
         const bool reachesEnd = length >= static_cast<uint64_t>(left);
-        const std::span<const uint8_t> key = std::span(head).first(keySize);
-        if (isElementKey(key)) {
+        const auto counted = elements.find(trackOf(head));
+        if (counted != elements.end()) {
+            if (read(place, std::span(head).first(tailAt)) < tailAt || !isElementKey(head))
+                return std::nullopt;
             const int64_t bytes = reachesEnd ? left : static_cast<int64_t>(length);
             // One with no bytes in the file is none that FFmpeg hands out.
             if (bytes > 0 || !reachesEnd) {
-                MxfElements& track = elements[trackOf(key)];
-                ++track.count;
-                track.bytes += bytes;
+                ++counted->second.count;
+                counted->second.bytes += bytes;
+                if (lastElement >= 0)
+                    widestStep = std::max(widestStep, place - lastElement);
+                lastElement = place;
+                lastElementEnd = value + bytes;
             }
         }
         if (reachesEnd)
             break;
         place = value + static_cast<int64_t>(length);
     }
+    // The end of a file cut short lies within a step or two of its last element. A walk that a
+    // spoiled length led astray, whose keys it no longer meets, ends far from it: FFmpeg would
+    // look for the next key there, and the walk tells nothing.
+    constexpr int64_t slack = 64 * 1024;
+    if (lastElement < 0 || size - lastElementEnd > 2 * widestStep + slack)
+        return std::nullopt;
     return elements;
 }
 

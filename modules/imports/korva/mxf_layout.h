@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 // Where an MXF file's header partition says that its footer partition lies, read from its own
 // bytes: none where the header does not say, as that of a file still being written. A file that
@@ -17,12 +18,14 @@ struct MxfElements {
     int64_t bytes = 0;
 };
 
-// The essence elements of each track, by the number that their keys end with, counted by a walk
+// The essence elements of those tracks, by the numbers that their keys end with, counted by a walk
 // over the heads of the file's triplets of key, length and value, from the header partition on to
 // the end of the file: a few bytes of each, each place once, and a bounded number of them. The
 // last may be torn off by the end: its bytes count as far as the file holds them, as FFmpeg hands
-// out such a packet. Nothing where a head before the end is no key's, or the walk is too long.
-std::optional<std::map<uint32_t, MxfElements>> countMxfElements(const ReadAt& read, int64_t size);
+// out such a packet. Nothing where the key of what seems an element of theirs is none, the walk is
+// too long, or it ends far from the last element, as where a spoiled length led it astray.
+std::optional<std::map<uint32_t, MxfElements>>
+countMxfElements(const ReadAt& read, int64_t size, const std::vector<uint32_t>& tracks);
 
 // The track of the essence element whose key begins at that place; none where no such key does.
 std::optional<uint32_t> mxfElementTrackAt(const ReadAt& read, int64_t place);

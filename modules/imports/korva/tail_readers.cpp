@@ -403,44 +403,52 @@ std::optional<Tail> countChunkHeads(const Container& container, const Watcher& v
 // last. Each is a packet that FFmpeg hands out, of a picture or of a picture's sound, and none
 // where the file holds fewer than FFmpeg read at its head: then elements are not packets, as
 // where one holds the whole clip.
-std::optional<double> elementsLength(const Container& container,
-                                     const std::map<uint32_t, MxfElements>& elements,
+std::optional<double> elementsLength(const Container& container, const MxfElements& elements,
                                      const Watcher& watcher)
 {
     const AVStream& stream = *watcher.stream();
-    const std::optional<uint32_t> track =
-        mxfElementTrackAt(container.bytes(), watcher.firstPosition());
-    const auto found = track ? elements.find(*track) : elements.end();
-    if (found == elements.end() || found->second.count < watcher.packets())
+    if (elements.count < watcher.packets())
         return std::nullopt;
     const AVCodecParameters& codec = *stream.codecpar;
     if (codec.codec_type == AVMEDIA_TYPE_VIDEO)
         // A picture lasts one edit unit, one tick of FFmpeg's clock.
-        return container.secondsOf(found->second.count, stream);
+        return container.secondsOf(elements.count, stream);
     // Sound is counted by its samples, where they are all of one size.
     const int64_t sampleBytes =
         int64_t{av_get_bits_per_sample(codec.codec_id)} * codec.ch_layout.nb_channels / 8;
     if (sampleBytes <= 0 || codec.sample_rate <= 0)
         return std::nullopt;
-    return static_cast<double>(found->second.bytes / sampleBytes) / codec.sample_rate;
+    return static_cast<double>(elements.bytes / sampleBytes) / codec.sample_rate;
 }
 
 // An MXF file cut short lost its index of the body, and its packets' times after a seek tell only
 // where the seek went: its elements tell where its streams end, whose heads a walk reads, a few
-// bytes each.
+// bytes each. The element where FFmpeg's first packet of a stream began tells its track.
 std::optional<Tail> countElementHeads(const Container& container, const Watcher& video,
                                       const Watcher& sound)
 {
+    std::vector<std::pair<const Watcher*, uint32_t>> tracks;
+    for (const Watcher* watcher : {&video, &sound}) {
+        if (!watcher->stream())
+            continue;
+        const std::optional<uint32_t> track =
+            mxfElementTrackAt(container.bytes(), watcher->firstPosition());
+        if (!track)
+            return std::nullopt;
+        tracks.emplace_back(watcher, *track);
+    }
+    std::vector<uint32_t> numbers;
+    for (const auto& [watcher, track] : tracks)
+        numbers.push_back(track);
     const std::optional<std::map<uint32_t, MxfElements>> elements =
-        countMxfElements(container.bytes(), container.size());
+        countMxfElements(container.bytes(), container.size(), numbers);
     if (!elements)
         return std::nullopt;
     Tail tail;
     tail.layoutCounted = true;
-    for (const Watcher* watcher : {&video, &sound}) {
-        if (!watcher->stream())
-            continue;
-        const std::optional<double> length = elementsLength(container, *elements, *watcher);
+    for (const auto& [watcher, track] : tracks) {
+        const std::optional<double> length =
+            elementsLength(container, elements->at(track), *watcher);
         if (!length)
             return std::nullopt;
         (watcher == &video ? tail.videoEnd : tail.soundEnd) = watcher->start() + *length;

@@ -179,15 +179,28 @@ bool MxfLayoutTarget::run(const Bytes& content)
     require(file.read <= 80 * 1024, "only the head is read");
     require(!footer || *footer > 0, "the footer lies after the header's start");
     const int64_t before = file.read;
+    // The tracks of pictures and sound as ffmpeg numbers them, and that of the first element.
+    std::vector<uint32_t> tracks = {0x15010500, 0x16010300};
+    const uint8_t elementKey[] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02,
+                                  0x01, 0x01, 0x0D, 0x01, 0x03, 0x01};
+    const auto element =
+        std::search(content.begin(), content.end(), std::begin(elementKey), std::end(elementKey));
+    if (content.end() - element >= 16) {
+        const std::optional<uint32_t> track =
+            mxfElementTrackAt(file.reader(), element - content.begin());
+        require(track.has_value(), "an element's key tells its track");
+        tracks.push_back(*track);
+    }
     const std::optional<std::map<uint32_t, MxfElements>> elements =
-        countMxfElements(file.reader(), file.size());
+        countMxfElements(file.reader(), file.size(), tracks);
     // The head once more, and then each triplet's head once, at most 25 bytes of 17 or more.
     require(file.read - before <= 80 * 1024 + 2 * file.size(), "each head is read once");
     if (elements) {
         int64_t count = 0;
         int64_t bytes = 0;
+        require(elements->size() <= tracks.size(), "only the tracks asked for");
         for (const auto& [track, held] : *elements) {
-            require(held.count > 0 && held.bytes >= 0, "only tracks with elements");
+            require(held.count >= 0 && held.bytes >= 0, "no negative counts");
             count += held.count;
             bytes += held.bytes;
         }

@@ -807,6 +807,19 @@ TEST(ImportLengthTable, MoreFilms)
              putBigEndian(bytes, middleMxfElement(bytes), 0, 4);
          },
          true},
+        // Cut, and the length of the fill before the middle element set to none, which leads a
+        // walk over the heads into the data.
+        {"fill-length.mxf", mxf,
+         [](Bytes& bytes) {
+             cutAt70(bytes);
+             const std::size_t element = middleMxfElement(bytes);
+             const std::vector<std::size_t> fills = allOf(
+                 bytes, std::string_view("\x06\x0E\x2B\x34\x01\x01\x01\x02\x03\x01\x02\x10", 12));
+             const auto before = std::ranges::find_if(
+                 fills.rbegin(), fills.rend(), [&](std::size_t fill) { return fill < element; });
+             putBigEndian(bytes, *before + 17, 0, 3);
+         },
+         true},
         // Each Duration of eight bytes, local tag 0x0202, a thousand times as long.
         {"duration.mxf", mxf,
          [](Bytes& bytes) {
