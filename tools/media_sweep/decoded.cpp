@@ -1,5 +1,7 @@
 #include "decoded.h"
 
+#include "support/decoded/frame_spans.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -52,51 +54,11 @@ std::uintmax_t bytesRead()
     return 0;
 }
 
-// As a reordering codec's last pictures in a file without times of showing come without one, each
-// follows the one before.
 Decoded decodedOf(const std::string& file)
 {
-    const std::string text =
-        outputOf("ffprobe -v quiet -show_entries "
-                 "frame=media_type,best_effort_timestamp_time,pkt_duration_time -of csv=p=0 '" +
-                 file + "' 2>/dev/null");
-    std::istringstream lines(text);
-    struct Span {
-        double first = INFINITY;
-        double end = -INFINITY;
-        double lastStart = -INFINITY;
-        double step = 0;
-    } video, sound;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string type, time, duration;
-        std::getline(fields, type, ',');
-        std::getline(fields, time, ',');
-        std::getline(fields, duration, ',');
-        if (type != "video" && type != "audio")
-            continue;
-        Span& span = type == "video" ? video : sound;
-        const bool timed = time != "N/A" && !time.empty();
-        if (!timed && span.step == 0)
-            continue;
-        const double start =
-            timed ? std::strtod(time.c_str(), nullptr) : span.lastStart + span.step;
-        if (span.lastStart > -INFINITY && start > span.lastStart &&
-            (span.step == 0 || start - span.lastStart < span.step))
-            span.step = start - span.lastStart;
-        span.lastStart = start;
-        const double lasts = duration == "N/A" || duration.empty()
-                                 ? span.step
-                                 : std::strtod(duration.c_str(), nullptr);
-        span.first = std::min(span.first, start);
-        span.end = std::max(span.end, start + lasts);
-    }
-    const auto lengthOf = [](const Span& span) {
-        return span.first == INFINITY ? -1 : span.end - span.first;
-    };
-    const double both = std::max(video.end, sound.end) - std::min(video.first, sound.first);
-    return {lengthOf(video), lengthOf(sound), std::isfinite(both) ? both : -1,
-            ffmpegOpenBytes(file)};
+    const FrameSpans spans = frameSpansOf(
+        outputOf(std::string("ffprobe -v quiet ") + frameEntries + " '" + file + "' 2>/dev/null"));
+    return {spans.video, spans.sound, spans.both, ffmpegOpenBytes(file)};
 }
 
 std::string textOf(const Decoded& decoded)

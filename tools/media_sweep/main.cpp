@@ -38,6 +38,13 @@ constexpr std::uintmax_t intactSlack = 2'000'000;
 constexpr std::uintmax_t damagedSlack = 16'000'000;
 constexpr std::size_t worstShown = 60;
 
+// Where what ffmpeg decodes of a file is kept beside it; named anew whenever the reckoning of
+// where its frames end changes, so that no figure of an older one stays.
+std::string keptDecodeOf(const std::string& file)
+{
+    return file + ".spans";
+}
+
 enum class Change { none, spoiled, cut };
 
 struct Case {
@@ -93,7 +100,7 @@ std::vector<Case> makeCases(const fs::path& folder)
                 "ffmpeg -nostdin -y -v error " + kind.arguments + " '" + base.string() + "'";
             if (std::system(command.c_str()) != 0)
                 throw std::runtime_error("failed: " + command);
-            fs::remove(base.string() + ".decoded");
+            fs::remove(keptDecodeOf(base.string()));
             std::ofstream(made) << kind.arguments << '\n';
         }
         const Bytes bytes = contentOf(base);
@@ -143,7 +150,7 @@ std::vector<Decoded> decodedOfAll(const std::vector<Case>& cases, int jobs)
     std::vector<std::size_t> missing;
     std::vector<Decoded> decoded(cases.size());
     for (std::size_t index = 0; index < cases.size(); ++index) {
-        std::ifstream kept(cases[index].file + ".decoded");
+        std::ifstream kept(keptDecodeOf(cases[index].file));
         std::string text;
         if (kept && std::getline(kept, text))
             decoded[index] = decodedFrom(text);
@@ -159,7 +166,7 @@ std::vector<Decoded> decodedOfAll(const std::vector<Case>& cases, int jobs)
         const std::size_t at = missing[index];
         decoded[at] =
             outcomes[index].end == End::done ? decodedFrom(outcomes[index].output) : Decoded{};
-        std::ofstream(cases[at].file + ".decoded") << textOf(decoded[at]) << '\n';
+        std::ofstream(keptDecodeOf(cases[at].file)) << textOf(decoded[at]) << '\n';
     }
     return decoded;
 }

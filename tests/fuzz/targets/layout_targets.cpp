@@ -46,6 +46,14 @@ std::vector<Bytes> filesMadeBy(const std::vector<std::string>& makings, const st
 // Ten seconds in Matroska's usual ticks of a millisecond.
 constexpr uint64_t longestStep = 10'000;
 
+// The identifier of a Matroska cluster begins at that place.
+bool clusterBeginsAt(const Bytes& content, int64_t place)
+{
+    constexpr uint8_t clusterId[] = {0x1F, 0x43, 0xB6, 0x75};
+    return place >= 0 && place + 4 <= std::ssize(content) &&
+           std::equal(std::begin(clusterId), std::end(clusterId), content.begin() + place);
+}
+
 const std::string smallFilm = "-f lavfi -i testsrc=s=32x24:r=10 -f lavfi -i sine=r=8000 -t 2 ";
 
 } // namespace
@@ -78,9 +86,7 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
                      clusters[cluster].timecode <= clusters[cluster - 1].timecode &&
                      clusters[cluster - 1].timecode - clusters[cluster].timecode <= longestStep),
                 "the last first, each following the one before");
-        require(std::equal(content.begin() + place, content.begin() + place + 4, "\x1F\x43\xB6\x75",
-                           [](uint8_t byte, char letter) { return byte == uint8_t(letter); }),
-                "a cluster begins there");
+        require(clusterBeginsAt(content, place), "a cluster begins there");
     }
     require(file.read - before <= 2 * file.size() + 1024, "the clusters are looked for once");
     const int64_t beforeWalk = file.read;
@@ -92,9 +98,7 @@ bool MatroskaLayoutTarget::run(const Bytes& content)
         require(place >= layout->firstCluster && place < file.size() &&
                     (cluster == 0 || place < walked[cluster - 1].place),
                 "the clusters walked to lie after the header, the last first");
-        require(std::equal(content.begin() + place, content.begin() + place + 4, "\x1F\x43\xB6\x75",
-                           [](uint8_t byte, char letter) { return byte == uint8_t(letter); }),
-                "a cluster begins where the walk went");
+        require(clusterBeginsAt(content, place), "a cluster begins where the walk went");
     }
     // A head takes two bytes at least, and a look at each takes in as much as a cluster's.
     require(file.read - beforeWalk <= 32 * file.size() + 1024, "each head is walked over once");

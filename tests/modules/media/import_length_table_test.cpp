@@ -5,6 +5,7 @@
 #include "imports/korva/media_facts.h"
 #include "modules/media/clip.h"
 #include "modules/media/file_bytes.h"
+#include "support/decoded/frame_spans.h"
 #include "support/home.h"
 #include "support/media.h"
 
@@ -206,66 +207,11 @@ void declareMp4Length(Bytes& bytes, double seconds)
         putBigEndian(bytes, edits + 12, ticks, 4);
 }
 
-struct Lengths {
-    double video = -1;
-    double sound = -1;
-    // From the first frame of either to the end of the last.
-    double both = -1;
-};
-
 // From the first frame to the end of the last, as ffmpeg decodes them, for each kind of stream.
-Lengths decodedLengths(const std::string& file)
+FrameSpans decodedLengths(const std::string& file)
 {
-    const Bytes text = runCommand("ffprobe -v error -show_entries "
-                                  "frame=media_type,best_effort_timestamp_time,pkt_duration_time "
-                                  "-of csv=p=0 " +
-                                  file);
-    std::istringstream lines(std::string(text.begin(), text.end()));
-    struct Span {
-        double first = INFINITY;
-        double end = -INFINITY;
-        double lastStart = -INFINITY;
-        double step = 0;
-    } video, sound;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string type, time, duration;
-        std::getline(fields, type, ',');
-        std::getline(fields, time, ',');
-        std::getline(fields, duration, ',');
-        // Side data comes on lines of its own.
-        if (type != "video" && type != "audio")
-            continue;
-        Span& span = type == "video" ? video : sound;
-        // The last pictures of a reordering codec in a file without times of showing have none:
-        // each follows the one before.
-        const bool timed = time != "N/A" && !time.empty();
-        const bool lasts = duration != "N/A" && !duration.empty();
-        // In a bare stream no frame has a time: each follows the one before by its duration.
-        if (!timed && span.step == 0 && !lasts)
-            continue;
-        const double after = span.lastStart > -INFINITY ? span.lastStart : 0;
-        const double start = timed ? std::stod(time)
-                             : span.step > 0
-                                 ? span.lastStart + span.step
-                                 : after + (span.lastStart > -INFINITY ? std::stod(duration) : 0);
-        if (span.lastStart > -INFINITY && start > span.lastStart &&
-            (span.step == 0 || start - span.lastStart < span.step))
-            span.step = start - span.lastStart;
-        span.lastStart = start;
-        const double held = lasts ? std::stod(duration) : span.step;
-        // Frames that end before the time line begins, as an edit list leaves them, are decoded
-        // but never shown.
-        if (start < 0 && start + held < 0.001)
-            continue;
-        span.first = std::min(span.first, start);
-        span.end = std::max(span.end, start + held);
-    }
-    const auto lengthOf = [](const Span& span) {
-        return span.first == INFINITY ? -1 : span.end - span.first;
-    };
-    const double both = std::max(video.end, sound.end) - std::min(video.first, sound.first);
-    return {lengthOf(video), lengthOf(sound), std::isfinite(both) ? both : -1};
+    const Bytes text = runCommand(std::string("ffprobe -v error ") + frameEntries + " " + file);
+    return frameSpansOf(std::string(text.begin(), text.end()));
 }
 
 struct Kind {
@@ -383,7 +329,7 @@ void runTable(const std::vector<Kind>& kinds)
         const std::string file = kind.making.empty() ? outsideFile(kind.file) : kind.file;
         if (!kind.making.empty())
             makeChanged(kind.making, intact, kind.file, kind.change);
-        const Lengths decoded =
+        const FrameSpans decoded =
             decodedLengths(kind.ownFrames || kind.making.empty() ? file : intact);
         const double right = kind.soundGoesOn     ? decoded.both
                              : decoded.video >= 0 ? decoded.video
@@ -656,7 +602,7 @@ void runSharedTable(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::string path = (folder / file).string();
-        const Lengths decoded = decodedLengths(path);
+        const FrameSpans decoded = decodedLengths(path);
         const double right = std::max(decoded.video, decodedSamplesLength(path));
         ASSERT_GT(right, 0);
         const std::uintmax_t before = bytesRead();
