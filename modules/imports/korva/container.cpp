@@ -49,14 +49,18 @@ constexpr int64_t mostPeekedBytes = 256 * 1024;
 constexpr std::string_view refusedFormats[] = {"concat", "dash", "hls", "imf", "sdp", "rtsp",
                                                "vobsub", "tty",  "bin", "adf", "idf", "xbin"};
 
-int descriptorOf(void* opaque)
-{
-    return static_cast<const FileHandle*>(opaque)->get();
-}
-
 int readBytes(void* opaque, uint8_t* buffer, int size)
 {
-    const ssize_t count = read(descriptorOf(opaque), buffer, size);
+    const HeldFile& held = *static_cast<const HeldFile*>(opaque);
+    const int descriptor = held.file->get();
+    int64_t wanted = size;
+    if (held.end != INT64_MAX) {
+        const off_t place = lseek(descriptor, 0, SEEK_CUR);
+        if (place < 0)
+            return AVERROR(errno);
+        wanted = std::clamp<int64_t>(held.end - place, 0, size);
+    }
+    const ssize_t count = wanted > 0 ? read(descriptor, buffer, static_cast<size_t>(wanted)) : 0;
     if (count < 0)
         return AVERROR(errno);
     return count == 0 ? AVERROR_EOF : static_cast<int>(count);
@@ -64,11 +68,14 @@ int readBytes(void* opaque, uint8_t* buffer, int size)
 
 int64_t seekBytes(void* opaque, int64_t offset, int whence)
 {
+    const HeldFile& held = *static_cast<const HeldFile*>(opaque);
+    const int descriptor = held.file->get();
     if (whence & AVSEEK_SIZE) {
         struct stat status {};
-        return fstat(descriptorOf(opaque), &status) == 0 ? status.st_size : AVERROR(errno);
+        return fstat(descriptor, &status) == 0 ? std::min<int64_t>(status.st_size, held.end)
+                                               : AVERROR(errno);
     }
-    const off_t position = lseek(descriptorOf(opaque), offset, whence & ~AVSEEK_FORCE);
+    const off_t position = lseek(descriptor, offset, whence & ~AVSEEK_FORCE);
     return position < 0 ? AVERROR(errno) : position;
 }
 
@@ -166,8 +173,14 @@ Container::Container(const std::string& path, Reads reads)
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw MediaError("not a readable regular file");
     const int bufferSize = reads == Reads::onward ? inputBufferSize : glancingBufferSize;
-    input = openInput(bufferSize, &file, readBytes, seekBytes);
+    input = openInput(bufferSize, &held, readBytes, seekBytes);
     openFormat(aliasFor(path));
+    // A look at the file's packets would read on through zeros after a Matroska film's last
+    // cluster, as FFmpeg looks for more.
+    if (reads == Reads::glances) {
+        if (const std::optional<int64_t> end = matroskaDataEnd())
+            held.end = *end;
+    }
     if (isFormat("mov") && hasSpoiledClock(*context))
         openMendedTracks(aliasFor(path), bufferSize);
     headerSufficed = headerSuffices();

@@ -14,6 +14,12 @@
 // Stretches of a file, read one after the other as if they were one.
 struct FileSplice;
 
+// A file as FFmpeg reads it: to its end, or to `end` where that comes first.
+struct HeldFile {
+    const FileHandle* file = nullptr;
+    int64_t end = INT64_MAX;
+};
+
 // The packets of one regular local file. FFmpeg never learns the file's name and can open nothing
 // else, so neither a name nor a file's content can lead to a URL, a playlist or a pattern.
 class Container {
@@ -169,8 +175,15 @@ private:
     static bool readFrom(AVFormatContext& context, AVPacket& packet);
     // Read once, where asked for; nothing for a file that is no Matroska.
     const std::optional<MatroskaLayout>& matroskaLayout() const;
+    // Where the clusters of a Matroska file without an index give way to bytes that are no part of
+    // them, and no cluster follows near the end; none where they do not.
+    std::optional<int64_t> matroskaDataEnd() const;
+    ReadAt searchReading() const;
 
     FileHandle file;
+    // What FFmpeg reads of it: up to where its data gives way to the space set aside for more, as
+    // after a Matroska film cut short, as if the file ended there.
+    HeldFile held{&file};
     Reads reads = Reads::glances;
     std::unique_ptr<FileSplice> splice;
     InputPtr input;
@@ -188,6 +201,4 @@ private:
     // What the searches for a Matroska file's last clusters read, by place, up to a bound.
     mutable std::vector<std::pair<int64_t, std::vector<uint8_t>>> searchedWindows;
     mutable int64_t searchedBytes = 0;
-    // Where the clusters of a Matroska file give way to bytes that are no part of them.
-    mutable std::optional<int64_t> matroskaJunk;
 };

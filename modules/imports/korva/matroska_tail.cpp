@@ -164,16 +164,56 @@ std::unique_ptr<Container> Container::lastMatroskaClusters(size_t clusters) cons
         header = end;
     }
     joined->stretches.push_back({header, layout->firstCluster - header});
-    // Up to where the clusters give way to what is no part of them, which FFmpeg would read
-    // through.
-    const int64_t end = std::min(fileSize, matroskaJunk.value_or(fileSize));
-    joined->stretches.push_back({found.back().place, end - found.back().place});
-    keepSearched(*joined, searchedWindows, found.back().place, end);
+    joined->stretches.push_back({found.back().place, fileSize - found.back().place});
+    keepSearched(*joined, searchedWindows, found.back().place, fileSize);
     try {
         return std::unique_ptr<Container>(new Container(*this, std::move(joined)));
     } catch (const MediaError&) {
         return nullptr;
     }
+}
+
+// The windows that a search for the last clusters read are kept, up to a bound, and not read again
+// by the next search.
+ReadAt Container::searchReading() const
+{
+    return [this, read = readingFrom(file.get())](int64_t place, std::span<uint8_t> into) {
+        const auto kept = std::ranges::find_if(searchedWindows, [&](const auto& window) {
+            return window.first == place && window.second.size() == into.size();
+        });
+        if (kept != searchedWindows.end()) {
+            std::ranges::copy(kept->second, into.begin());
+            return into.size();
+        }
+        const size_t count = read(place, into);
+        searchedBytes += static_cast<int64_t>(count);
+        if (searchedBytes <= mostKept)
+            searchedWindows.emplace_back(place,
+                                         std::vector<uint8_t>(into.begin(), into.begin() + count));
+        return count;
+    };
+}
+
+// Where a file cut short is followed by the rest of the space that was set aside for it, its end
+// holds no cluster: the clusters are walked over from the first by their heads, up to where the
+// bytes are no longer parts of a segment's. Junk between clusters, which FFmpeg passes over, leaves
+// clusters near the end.
+std::optional<int64_t> Container::matroskaDataEnd() const
+{
+    const std::optional<MatroskaLayout>& layout = matroskaLayout();
+    const AVStream* video = stream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* guide = video ? video : stream(AVMEDIA_TYPE_AUDIO);
+    if (!layout || layout->indexed || layout->oneCluster || !guide)
+        return std::nullopt;
+    const ReadAt read = readingFrom(file.get());
+    const int64_t fileSize = size();
+    const uint64_t longestStep = ticksOfLongestStep(*guide);
+    const std::optional<int64_t> junk =
+        walkClustersToJunk(read, fileSize, *layout, 1, longestStep).junk;
+    if (!junk ||
+        !findClustersFromEnd(read, fileSize, *layout, 1, clusterSearch, longestStep).empty())
+        return std::nullopt;
+    return junk;
 }
 
 std::vector<MatroskaCluster> Container::lastMatroskaClusterPlaces(size_t clusters,
@@ -208,34 +248,9 @@ std::vector<MatroskaCluster> Container::lastMatroskaClusterPlaces(size_t cluster
     }
     if (walkedOnly)
         return found;
-    // Otherwise the search reads the end of the file backwards, in windows that join; those that
-    // an earlier search read are not read again.
-    std::vector<std::pair<int64_t, std::vector<uint8_t>>>& searched = searchedWindows;
-    const ReadAt keeping = [&](int64_t place, std::span<uint8_t> into) {
-        const auto kept = std::ranges::find_if(searched, [&](const auto& window) {
-            return window.first == place && window.second.size() == into.size();
-        });
-        if (kept != searched.end()) {
-            std::ranges::copy(kept->second, into.begin());
-            return into.size();
-        }
-        const size_t count = read(place, into);
-        searchedBytes += static_cast<int64_t>(count);
-        if (searchedBytes <= mostKept)
-            searched.emplace_back(place, std::vector<uint8_t>(into.begin(), into.begin() + count));
-        return count;
-    };
+    // Otherwise the search reads the end of the file backwards, in windows that join.
     if (found.empty())
-        found = findClustersFromEnd(keeping, fileSize, *layout, clusters, clusterSearch,
+        found = findClustersFromEnd(searchReading(), fileSize, *layout, clusters, clusterSearch,
                                     ticksOfLongestStep(*guide));
-    // Where the end holds no cluster, as where a file cut short is followed by the rest of the
-    // space that was set aside for it, the clusters are walked over from the first by their heads,
-    // up to where the bytes are no longer parts of a segment's.
-    if (found.empty() && !layout->indexed) {
-        const WalkedClusters walked =
-            walkClustersToJunk(read, fileSize, *layout, clusters, ticksOfLongestStep(*guide));
-        found = walked.last;
-        matroskaJunk = walked.junk;
-    }
     return found;
 }

@@ -239,21 +239,26 @@ TEST(ImportReads, OfAMatroskaFilmWithADamagedLastBlock)
 
 // A film cut short and followed by the rest of the space set aside for it, as zeros, holds no
 // cluster near its end: its clusters are walked over from the first, up to where the zeros begin,
-// and the zeros are not read through.
+// and the zeros are not read through, neither by the look at its tail nor, where the film is
+// short, by the first look at its packets, which reaches its end.
 TEST(ImportReads, OfACutMatroskaFilmFollowedByZeros)
 {
     constexpr std::uintmax_t zeros = 200'000'000;
     // The search for the last clusters from the end reads that far.
     constexpr std::uintmax_t searched = 16'000'000;
-    ffmpeg(reordered + "-cluster_time_limit 1000 film.mkv");
-    Bytes bytes = readFile("film.mkv").value();
-    bytes.resize(bytes.size() * 7 / 10);
-    writeTestFile("cut.mkv", bytes);
-    writeTestFile("cut-zeros.mkv", bytes);
-    std::filesystem::resize_file("cut-zeros.mkv", bytes.size() + zeros);
-    const Opened cut = openOf("cut.mkv");
-    const Opened padded = openOf("cut-zeros.mkv");
-    EXPECT_NEAR(padded.seconds, decodedLength("cut-zeros.mkv"), pictureAndAHalf);
-    EXPECT_NEAR(padded.seconds, cut.seconds, 0.001);
-    EXPECT_LE(padded.read, cut.read + searched + growthAllowed);
+    const std::string picturesOnly = "-f lavfi -i testsrc2=s=320x240:r=25 -t 20 -c:v libx264 ";
+    for (const std::string& film : {reordered, picturesOnly}) {
+        SCOPED_TRACE(film);
+        ffmpeg(film + "-cluster_time_limit 1000 film.mkv");
+        Bytes bytes = readFile("film.mkv").value();
+        bytes.resize(bytes.size() * 7 / 10);
+        writeTestFile("cut.mkv", bytes);
+        writeTestFile("cut-zeros.mkv", bytes);
+        std::filesystem::resize_file("cut-zeros.mkv", bytes.size() + zeros);
+        const Opened cut = openOf("cut.mkv");
+        const Opened padded = openOf("cut-zeros.mkv");
+        // The zeros complete the blocks that the cut tore, which ffmpeg then shows.
+        EXPECT_NEAR(padded.seconds, decodedLength("cut-zeros.mkv"), pictureAndAHalf);
+        EXPECT_LE(padded.read, cut.read + searched + growthAllowed);
+    }
 }
